@@ -1,0 +1,93 @@
+// BlendPixelRows over a whole 800x600 32-bit screen at a mid level (one cross-fade frame), next
+// to a plain memcpy of the same bytes; prints the ratio of the two times at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/PixelRows.h"
+
+namespace {
+
+constexpr int32_t kWidth = 800;
+constexpr int32_t kHeight = 600;
+constexpr int32_t kStride = kWidth * 4;
+constexpr size_t kBytes = static_cast<size_t>(kStride) * kHeight;
+
+struct Screens {
+    Screens() : from(kBytes), to(kBytes), destination(kBytes)
+    {
+        for (size_t i = 0; i < kBytes; ++i) {
+            from[i] = static_cast<uint8_t>(i * 7);
+            to[i] = static_cast<uint8_t>(255 - i * 3);
+        }
+    }
+    std::vector<uint8_t> from;
+    std::vector<uint8_t> to;
+    std::vector<uint8_t> destination;
+};
+
+Screens& TheScreens()
+{
+    static Screens screens;
+    return screens;
+}
+
+void BM_BlendPixelRows(benchmark::State& state)
+{
+    Screens& s = TheScreens();
+    for (auto _ : state) {
+        BlendPixelRows(kWidth, kHeight, s.destination.data(), kStride, s.to.data(), kStride,
+                       s.from.data(), kStride, 128);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBytes));
+}
+BENCHMARK(BM_BlendPixelRows);
+
+void BM_Memcpy(benchmark::State& state)
+{
+    Screens& s = TheScreens();
+    for (auto _ : state) {
+        std::memcpy(s.destination.data(), s.from.data(), kBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBytes));
+}
+BENCHMARK(BM_Memcpy);
+
+// The console output as usual, plus the time per iteration of every plain run by name.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto blend = reporter.times.find("BM_BlendPixelRows");
+    const auto copy = reporter.times.find("BM_Memcpy");
+    if (blend != reporter.times.end() && copy != reporter.times.end() && copy->second > 0)
+        std::printf("BlendPixelRows / memcpy: %.1fx\n", blend->second / copy->second);
+    return 0;
+}

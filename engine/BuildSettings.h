@@ -1,0 +1,14 @@
+// Settings fixed when the engine is built. Each is a constant function so a build can change one
+// in a single place.
+#pragma once
+
+// The game folder is the current folder (else the program's folder).
+constexpr bool IsCurrentDirBase() { return true; }
+// Voices stay enabled at start-up; failed voices are reported; the backlog replays voices.
+constexpr bool IsVoiceEnabled() { return true; }
+// Writes the error log "ErrLog.txt" and the script trace "CmdLog.txt".
+constexpr bool IsDebug() { return false; }
+// Edition number: selects the title image and some title and settings options.
+constexpr int GetEdition() { return 0; }
+// Movies are available in editions other than 0 and 1.
+constexpr bool IsVideoEnabled() { return GetEdition() != 0 && GetEdition() != 1; }

@@ -1,0 +1,427 @@
+#include "platform/HostPath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "platform/Sjis.h"
+#include "platform/TextCodec.h"
+
+namespace plat {
+
+namespace {
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+bool HasDrivePrefix(const char* logical)
+{
+    const char c = logical[0];
+    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && logical[1] == ':';
+}
+
+// Splits at '\' (and '/', which Windows accepted as well). Walks by character, because 0x5C is
+// also the trail byte of characters such as "ソ" and must not split them.
+std::vector<std::string> SplitLogical(const char* logical)
+{
+    std::vector<std::string> parts;
+    std::string current;
+    for (const char* p = logical; *p != '\0';) {
+        const char* next = NextChar(p);
+        if (next == p + 1 && IsSeparator(*p)) {
+            if (!current.empty()) parts.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.append(p, next);
+        }
+        p = next;
+    }
+    if (!current.empty()) parts.push_back(std::move(current));
+    return parts;
+}
+
+std::string JoinHost(const std::string& folder, const std::string& name)
+{
+    if (!folder.empty() && folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+void DropLastHostComponent(std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) {
+        path = "/";
+    } else {
+        path.erase(slash);
+    }
+}
+
+bool EntryExists(const std::string& hostPath)
+{
+    struct stat st;
+    return lstat(hostPath.c_str(), &st) == 0;
+}
+
+bool IsHostFolder(const std::string& hostPath)
+{
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool EqualIgnoringAsciiCase(const std::string& a, const char* b)
+{
+    // UTF-8 bytes of non-ASCII characters are all >= 0x80, so folding single bytes is exact.
+    const size_t length = std::strlen(b);
+    if (length != a.size()) return false;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The entry of folder called name: the exact name when present, otherwise the first name in
+// byte order that matches ignoring ASCII case, so the choice never depends on directory order.
+bool FindEntry(const std::string& folder, const std::string& name, std::string& found)
+{
+    if (EntryExists(JoinHost(folder, name))) {
+        found = name;
+        return true;
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    std::string best;
+    bool any = false;
+    while (const dirent* entry = readdir(dir)) {
+        if (!EqualIgnoringAsciiCase(name, entry->d_name)) continue;
+        if (!any || best.compare(entry->d_name) > 0) {
+            best = entry->d_name;
+            any = true;
+        }
+    }
+    closedir(dir);
+    if (any) found = std::move(best);
+    return any;
+}
+
+// A host name's CP932 form, only when it converts back to the very same UTF-8: glibc maps a few
+// characters one way only ("¥" becomes 0x5C, a separator), and such a name could never be found
+// again by its logical form. A '\' inside a host name cannot be expressed either.
+bool HostNameToCp932(const std::string& utf8, std::string& cp932)
+{
+    if (utf8.find('\\') != std::string::npos) return false;
+    std::string back;
+    if (!Utf8ToCp932(utf8, cp932) || !Cp932ToUtf8(cp932, back) || back != utf8) {
+        cp932.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadFolderNames(const std::string& hostFolder, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* dir = opendir(hostFolder.c_str());
+    if (dir == nullptr) return false;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    return true;
+}
+
+struct NamePair {
+    std::string cp932;
+    std::string utf8;
+};
+
+// The folder's entries that have a logical name, sorted by their CP932 bytes.
+bool ReadLogicalNames(const std::string& hostFolder, std::vector<NamePair>& pairs)
+{
+    pairs.clear();
+    std::vector<std::string> names;
+    if (!ReadFolderNames(hostFolder, names)) return false;
+    for (std::string& utf8 : names) {
+        NamePair pair;
+        if (!HostNameToCp932(utf8, pair.cp932)) continue;
+        pair.utf8 = std::move(utf8);
+        pairs.push_back(std::move(pair));
+    }
+    std::sort(pairs.begin(), pairs.end(),
+              [](const NamePair& a, const NamePair& b) { return a.cp932 < b.cp932; });
+    return true;
+}
+
+bool Walk(const std::string& hostFolder, const std::string& prefix, std::vector<std::string>& out)
+{
+    std::vector<NamePair> pairs;
+    if (!ReadLogicalNames(hostFolder, pairs)) return false;
+    for (const NamePair& pair : pairs) {
+        const std::string host = JoinHost(hostFolder, pair.utf8);
+        struct stat st;
+        if (lstat(host.c_str(), &st) != 0) continue;   // removed meanwhile
+        if (S_ISDIR(st.st_mode)) {
+            if (!Walk(host, prefix + pair.cp932 + "\\", out)) return false;
+            continue;
+        }
+        // A link counts as what it points at, but a link to a folder is never entered.
+        if (S_ISLNK(st.st_mode) && stat(host.c_str(), &st) != 0) continue;
+        if (S_ISREG(st.st_mode)) out.push_back(prefix + pair.cp932);
+    }
+    return true;
+}
+
+bool CurrentHostFolder(std::string& path)
+{
+    char* cwd = getcwd(nullptr, 0);
+    if (cwd == nullptr) return false;
+    path = cwd;
+    std::free(cwd);
+    return true;
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) return false;
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ResolvePath(const char* logical, std::string& hostPath, bool forCreate)
+{
+    if (logical == nullptr || logical[0] == '\0' || HasDrivePrefix(logical)) return false;
+
+    const std::vector<std::string> parts = SplitLogical(logical);
+    std::string path;
+    if (IsSeparator(logical[0])) {
+        path = "/";
+    } else if (!CurrentHostFolder(path)) {
+        return false;
+    }
+
+    // "." and ".." are applied to the name as text, as Windows does, and never climb above the
+    // root. What remains is converted once, so a name that exists as written costs one
+    // lstat instead of one per component.
+    std::vector<std::string> names;
+    for (const std::string& part : parts) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!names.empty()) {
+                names.pop_back();
+            } else {
+                DropLastHostComponent(path);
+            }
+            continue;
+        }
+        std::string utf8;
+        if (!Cp932ToUtf8(part, utf8)) return false;
+        names.push_back(std::move(utf8));
+    }
+
+    std::string exact = path;
+    for (const std::string& name : names) exact = JoinHost(exact, name);
+    if (EntryExists(exact)) {
+        hostPath = std::move(exact);
+        return true;
+    }
+
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string found;
+        if (FindEntry(path, names[i], found)) {
+            path = JoinHost(path, found);
+        } else if (forCreate && i + 1 == names.size() && IsHostFolder(path)) {
+            path = JoinHost(path, names[i]);
+        } else {
+            return false;
+        }
+    }
+    hostPath = std::move(path);
+    return true;
+}
+
+bool ToLogicalPath(const std::string& hostPath, std::string& logical)
+{
+    std::string cp932;
+    if (hostPath.empty() || hostPath.find('\0') != std::string::npos ||
+        !HostNameToCp932(hostPath, cp932)) {
+        return false;
+    }
+    // 0x2F never occurs as a trail byte, so a plain byte replacement is safe here.
+    std::replace(cp932.begin(), cp932.end(), '/', '\\');
+    logical = std::move(cp932);
+    return true;
+}
+
+FILE* OpenFile(const char* logical, const char* mode)
+{
+    if (mode == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const bool mayCreate = mode[0] == 'w' || mode[0] == 'a';
+    std::string host;
+    if (!ResolvePath(logical, host, mayCreate)) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    FILE* file = std::fopen(host.c_str(), mode);
+    if (file == nullptr) return nullptr;
+    // fopen opens a folder for reading on Linux; a logical name never opens a folder.
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
+bool WriteFileAtomic(const char* logical, const void* data, size_t length)
+{
+    if (data == nullptr && length != 0) return false;
+    std::string target;
+    if (!ResolvePath(logical, target, true)) return false;
+    if (IsHostFolder(target)) return false;
+
+    std::string folder = target;
+    DropLastHostComponent(folder);
+    std::string temp = JoinHost(folder, ".kuvtmp-XXXXXX");
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+
+    bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), length);
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; the data is already safe, so a failure here is not fatal.
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
+    }
+    return true;
+}
+
+bool FileExists(const char* logical)
+{
+    std::string host;
+    struct stat st;
+    return ResolvePath(logical, host) && stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const char* logical)
+{
+    std::string host;
+    return ResolvePath(logical, host) && IsHostFolder(host);
+}
+
+bool RemoveFile(const char* logical)
+{
+    std::string host;
+    struct stat st;
+    if (!ResolvePath(logical, host) || lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    return unlink(host.c_str()) == 0;
+}
+
+bool MakeFolder(const char* logical)
+{
+    std::string host;
+    if (!ResolvePath(logical, host, true)) return false;
+    if (mkdir(host.c_str(), 0777) == 0) return true;
+    return errno == EEXIST && IsHostFolder(host);
+}
+
+bool ListFolder(const char* logicalFolder, std::vector<FolderEntry>& entries)
+{
+    entries.clear();
+    std::string host;
+    std::vector<NamePair> pairs;
+    if (!ResolvePath(logicalFolder, host) || !ReadLogicalNames(host, pairs)) return false;
+    for (const NamePair& pair : pairs) {
+        struct stat st;
+        // Entries that cannot be examined (dangling links, removed meanwhile) could not be
+        // opened either.
+        if (stat(JoinHost(host, pair.utf8).c_str(), &st) != 0) continue;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        const uint64_t size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+        entries.push_back(FolderEntry{pair.cp932, isFolder, size});
+    }
+    return true;
+}
+
+bool WalkFiles(const char* logicalFolder, std::vector<std::string>& relativeNames)
+{
+    relativeNames.clear();
+    std::string host;
+    if (!ResolvePath(logicalFolder, host) || !IsHostFolder(host)) return false;
+    if (!Walk(host, std::string(), relativeNames)) {
+        relativeNames.clear();
+        return false;
+    }
+    return true;
+}
+
+bool GetCurrentFolder(std::string& logical)
+{
+    std::string host;
+    return CurrentHostFolder(host) && ToLogicalPath(host, logical);
+}
+
+bool GetProgramFolder(std::string& logical)
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) return false;
+        if (static_cast<size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(length));
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    if (buffer.empty() || buffer[0] != '/') return false;
+    DropLastHostComponent(buffer);
+    return ToLogicalPath(buffer, logical);
+}
+
+bool GetDiskSpace(const char* logical, uint64_t& freeBytes, uint64_t& totalBytes)
+{
+    std::string host;
+    struct statvfs info;
+    if (!ResolvePath(logical, host) || statvfs(host.c_str(), &info) != 0) return false;
+    freeBytes = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    totalBytes = static_cast<uint64_t>(info.f_blocks) * info.f_frsize;
+    return true;
+}
+
+}  // namespace plat

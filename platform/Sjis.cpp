@@ -1,0 +1,75 @@
+#include "platform/Sjis.h"
+
+namespace plat {
+
+bool IsLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+const char* NextChar(const char* p)
+{
+    if (p == nullptr) return nullptr;
+    if (IsLeadByte(static_cast<unsigned char>(p[0])) && p[1] != '\0') return p + 2;
+    return p + 1;
+}
+
+ptrdiff_t LastCharOffset(const char* text, size_t len)
+{
+    if (text == nullptr || len == 0) return -1;
+    size_t i = 0;
+    size_t last = 0;
+    while (i < len) {
+        last = i;
+        // Same stepping rule as NextChar, bounded by len: a lead byte as the final byte (or
+        // before a zero) stands alone.
+        const bool pair = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < len &&
+                          text[i + 1] != '\0';
+        i += pair ? 2 : 1;
+    }
+    return static_cast<ptrdiff_t>(last);
+}
+
+namespace {
+
+unsigned char FoldAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// Both strings are walked in step: while their prefixes compare equal they agree on which
+// bytes are trail bytes, because a lead byte only ever equals the same lead byte.
+int Compare(const char* a, const char* b, size_t n)
+{
+    if (a == nullptr || b == nullptr) {
+        if (a == b) return 0;
+        return a == nullptr ? -1 : 1;
+    }
+    bool trail = false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]);
+        unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (!trail) {
+            ca = FoldAscii(ca);
+            cb = FoldAscii(cb);
+        }
+        if (ca != cb) return static_cast<int>(ca) - static_cast<int>(cb);
+        if (ca == 0) return 0;
+        trail = !trail && IsLeadByte(ca);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CompareNoCase(const char* a, const char* b)
+{
+    return Compare(a, b, static_cast<size_t>(-1));
+}
+
+int CompareNoCaseN(const char* a, const char* b, size_t n)
+{
+    return Compare(a, b, n);
+}
+
+}  // namespace plat

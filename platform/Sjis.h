@@ -1,0 +1,28 @@
+// Shift-JIS (code page 932) byte classification and case-insensitive comparison.
+// Internal text is CP932 bytes; these helpers never look at anything but bytes.
+#pragma once
+
+#include <cstddef>
+
+namespace plat {
+
+// True for the first byte of a double-byte character (0x81-0x9F, 0xE0-0xFC).
+bool IsLeadByte(unsigned char c);
+
+// Start of the character after the one at p: p + 2 after a lead byte, p + 1 otherwise;
+// a lead byte followed by the terminating zero steps by 1 only. The zero itself also steps by 1
+// (callers walking a counted buffer rely on progress); null stays null.
+const char* NextChar(const char* p);
+
+// Offset of the last character's first byte in the len bytes at text (scanning from the start,
+// so a trail byte is never mistaken for a character of its own); -1 when len is 0.
+ptrdiff_t LastCharOffset(const char* text, size_t len);
+
+// strcmp / strncmp with only the single-byte ASCII letters folded (to lower case, so '_' sorts
+// before the letters): both bytes of a double-byte character compare exactly (0x41-0x5A are
+// valid trail bytes). The sign is that of the first differing (folded) unsigned byte. Null sorts
+// before any text, and two nulls are equal.
+int CompareNoCase(const char* a, const char* b);
+int CompareNoCaseN(const char* a, const char* b, size_t n);
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test in the normal and the sanitizer
+# configuration. Exits non-zero on the first failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/install-deps.sh "${KUV_BUILD_PACKAGES[@]}" "${KUV_TEST_PACKAGES[@]}"
+
+export QT_QPA_PLATFORM=offscreen
+export SDL_AUDIODRIVER=dummy
+jobs=$(nproc)
+
+run_configuration() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" "$@"
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_configuration build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_configuration build/asan -DCMAKE_BUILD_TYPE=Debug -DKUV_SANITIZE=ON
+
+# Benchmarks are built in the normal configuration; one short run shows they still work.
+for bench in build/release/bench/*; do
+  [ -x "$bench" ] && [ -f "$bench" ] || continue
+  "$bench" --benchmark_min_time=0.01
+done
+echo "All tests passed."

@@ -1,0 +1,73 @@
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "kuvtest-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    m_host = pattern;
+    // Temporary folders have ASCII names, so the logical form needs no conversion.
+    m_logical = m_host;
+    for (char& c : m_logical) {
+        if (c == '/') c = '\\';
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    fs::remove_all(m_host, ignored);
+}
+
+std::string TempDir::LogicalOf(const std::string& relativeCp932) const
+{
+    return m_logical + "\\" + relativeCp932;
+}
+
+std::string TempDir::HostOf(const std::string& relativeUtf8) const
+{
+    return m_host + "/" + relativeUtf8;
+}
+
+void TempDir::WriteHostFile(const std::string& relativeUtf8, const std::string& bytes) const
+{
+    fs::path path = fs::u8path(HostOf(relativeUtf8));
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string TempDir::ReadHostFile(const std::string& relativeUtf8) const
+{
+    std::ifstream in(fs::u8path(HostOf(relativeUtf8)), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ScopedCurrentDir::ScopedCurrentDir(const std::string& hostPath)
+    : m_previous(fs::current_path().string())
+{
+    fs::current_path(hostPath);
+}
+
+ScopedCurrentDir::~ScopedCurrentDir()
+{
+    std::error_code ignored;
+    fs::current_path(m_previous, ignored);
+}
+
+}  // namespace testsupport
