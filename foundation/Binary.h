@@ -11,12 +11,18 @@ public:
     // before the terminating zero steps by 1, so the walk never passes the terminator. Null for
     // null.
     static const char* NextChar(const char* p);
-    static char* NextChar(char* p) { return const_cast<char*>(NextChar(static_cast<const char*>(p))); }
+    static char* NextChar(char* p)
+    {
+        return const_cast<char*>(NextChar(static_cast<const char*>(p)));
+    }
 
     // Position after the first CR LF at or after p (found character by character, so a CR that
     // is a trail byte does not count); null when the terminating zero comes first, or for null.
     static const char* NextLine(const char* p);
-    static char* NextLine(char* p) { return const_cast<char*>(NextLine(static_cast<const char*>(p))); }
+    static char* NextLine(char* p)
+    {
+        return const_cast<char*>(NextLine(static_cast<const char*>(p)));
+    }
 
     // First byte among the first count bytes of text that is neither a space nor a tab; count -1
     // means the whole text. Null for a null text, when all of them are blanks, when the first

@@ -99,7 +99,7 @@ bool CGrayScaleFile::Read(const uint8_t* bytes, size_t length)
 
     // Pixels follow the headers and the palette, and every row must lie inside the block. The
     // last row needs no padding after it.
-    const uint64_t stride = static_cast<uint64_t>(width);
+    const uint64_t stride = (static_cast<uint64_t>(width) + 3) & ~uint64_t{3};
     if (pixelOffset < kFileHeaderSize + infoSize)
         return false;
     const uint64_t end = pixelOffset + stride * static_cast<uint64_t>(height - 1) +

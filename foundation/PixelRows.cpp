@@ -28,7 +28,7 @@ void BlendRow(uint8_t* d, const uint8_t* t, const uint8_t* f, size_t width, uint
         std::memcpy(&fv, f, 16);
         std::memcpy(&tv, t, 16);
         std::memcpy(&dv, d, 16);
-        // Blue and red sit in the low byte of each lane, green and alpha in the high byte.
+        // Blue and red sit in one byte of each lane, green and alpha in the other.
         const Lanes16 low = ((fv & 0x00FF) * fromWeight + (tv & 0x00FF) * toWeight) >> 8;
         const Lanes16 high = ((fv >> 8) * fromWeight + (tv >> 8) * toWeight) & 0xFF00;
         Pixels4 out = reinterpret_cast<Pixels4>(low | high);

@@ -55,7 +55,10 @@ bool CTextFile::Read(CArchive* archive)
             return false;
         }
         m_lines.emplace_back();
-        m_lines.back().Set(bytes + i, end - i);
+        if (!m_lines.back().Set(bytes + i, end - i)) {
+            CTextFile::Clear();
+            return false;
+        }
         i = end;
         // One CR, then one LF: CR LF, a lone CR and a lone LF each end one line; LF CR is two.
         if (i < remaining && bytes[i] == kCR) ++i;
@@ -79,9 +82,14 @@ bool CTextFile::Load(const char* name, int mode)
 
 void CTextFile::Clear()
 {
+    ClearLines();
+    m_fileName.Free();
+}
+
+void CTextFile::ClearLines()
+{
     m_lines.clear();
     m_lines.shrink_to_fit();
-    m_fileName.Free();
 }
 
 bool CTextFile::Save(const char* name, int mode)

@@ -40,6 +40,10 @@ public:
     const CString* GetLine(int index) const;
     const CString& GetFileName() const { return m_fileName; }
 
+protected:
+    // Empties the line array and keeps the file name.
+    void ClearLines();
+
 private:
     std::vector<CString> m_lines;
     CString m_fileName;

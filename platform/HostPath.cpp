@@ -300,6 +300,25 @@ FILE* OpenFile(const char* logical, const char* mode)
     return file;
 }
 
+namespace {
+
+// The process's umask, read without changing it (setting it to read it back would race with
+// other threads creating files). Falls back to the common 022.
+mode_t CurrentUmask()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 022;
+    char line[256];
+    unsigned mask = 022;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+    }
+    std::fclose(status);
+    return static_cast<mode_t>(mask & 0777);
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const char* logical, const void* data, size_t length)
 {
     if (data == nullptr && length != 0) return false;
@@ -313,7 +332,17 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length)
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
 
-    bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), length);
+    // mkstemp makes an owner-only file; the replacement keeps the old file's permissions, and a
+    // new file gets the usual ones (0666 less the umask).
+    struct stat old;
+    mode_t mode = 0;
+    if (stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode = 0666 & ~CurrentUmask();
+    }
+    bool ok = fchmod(fd, mode) == 0;
+    ok = ok && WriteAll(fd, static_cast<const unsigned char*>(data), length);
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;

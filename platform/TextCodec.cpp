@@ -8,8 +8,9 @@ namespace plat {
 
 namespace {
 
-// One converter per thread and direction: iconv_t carries state and must not be shared, and
-// opening one per call is needlessly slow for file-name lookups.
+// An iconv_t carries state and must not be shared between threads. Opening one per call costs
+// well under a microsecond once glibc has loaded the tables, and unlike a cached per-thread
+// converter it stays usable from destructors of static objects at exit.
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
@@ -24,7 +25,6 @@ public:
     {
         out.clear();
         if (!IsOpen()) return false;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);   // back to the initial state
         std::string result;
         // Three output bytes per input byte covers both directions (a half-width katakana
         // byte becomes three UTF-8 bytes); the loop grows the buffer should it ever not.
@@ -67,14 +67,12 @@ private:
 // which would break every path separator.
 bool Cp932ToUtf8(std::string_view cp932, std::string& out)
 {
-    thread_local Converter converter("UTF-8", "CP932");
-    return converter.Convert(cp932, out);
+    return Converter("UTF-8", "CP932").Convert(cp932, out);
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out)
 {
-    thread_local Converter converter("CP932", "UTF-8");
-    return converter.Convert(utf8, out);
+    return Converter("CP932", "UTF-8").Convert(utf8, out);
 }
 
 }  // namespace plat

@@ -172,8 +172,9 @@ TEST(PixelRowsTest, BlendExamples)
 TEST(PixelRowsTest, BlendMatchesTheFlooredFormulaEverywhere)
 {
     // Every from value against every seventeenth to value, in each channel, at every level that
-    // blends; rows wider than the image, destination alpha varied per pixel.
-    const int32_t width = 256;
+    // blends; rows wider than the image, destination alpha varied per pixel. 259 pixels: the
+    // last three of each row take the narrow path.
+    const int32_t width = 259;
     const int32_t rows = 16;
     Image from(width, rows, width + 1);
     Image to(width, rows, width + 5);
