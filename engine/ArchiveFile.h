@@ -8,22 +8,14 @@
 
 namespace org {
 
-// Without a handle every operation gives 0 and IsEOF is true; with one, IsEOF is false even at
-// the handle's end (readers compare counts instead).
-class CArchiveFile : public IArchive {
+struct CGameFileAccess {
+    static uint32_t Position(kuv::IFile& file) { return file.GetPosition(); }
+    static uint32_t Length(kuv::IFile& file) { return file.GetLength(); }
+};
+
+class CArchiveFile : public CFileArchive<kuv::IFile, CGameFileAccess> {
 public:
-    explicit CArchiveFile(kuv::IFile* file) : m_file(file) {}
-
-    // Origins 0, 1, 2 go to the handle; any other origin seeks nothing. The result is the position.
-    uint32_t Seek(int32_t offset, int origin) override;
-    uint32_t GetPosition() const override;
-    uint32_t Read(void* destination, uint32_t count) override;
-    uint32_t Write(const void* source, uint32_t count) override;
-    bool IsEOF() const override;
-    uint32_t GetLength() const override;
-
-private:
-    kuv::IFile* m_file;
+    using CFileArchive::CFileArchive;
 };
 
 }  // namespace org

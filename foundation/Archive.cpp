@@ -69,42 +69,6 @@ uint32_t CArchiveBuffer::GetLength() const
     return m_length;
 }
 
-// ---- CArchiveFile2 ----
-
-uint32_t CArchiveFile2::Seek(int32_t offset, int origin)
-{
-    if (m_file == nullptr) return 0;
-    if (origin == kSeekCurrent || origin == kSeekEnd || origin == kSeekBegin) {
-        m_file->Seek(offset, origin);
-    }
-    return GetPosition();
-}
-
-uint32_t CArchiveFile2::GetPosition() const
-{
-    return m_file == nullptr ? 0 : m_file->Tell();
-}
-
-uint32_t CArchiveFile2::Read(void* destination, uint32_t count)
-{
-    return m_file == nullptr ? 0 : m_file->Read(destination, count);
-}
-
-uint32_t CArchiveFile2::Write(const void* source, uint32_t count)
-{
-    return m_file == nullptr ? 0 : m_file->Write(source, count);
-}
-
-bool CArchiveFile2::IsEOF() const
-{
-    return m_file == nullptr;
-}
-
-uint32_t CArchiveFile2::GetLength() const
-{
-    return m_file == nullptr ? 0 : m_file->GetSize();
-}
-
 // ---- CArchive ----
 
 CArchive::CArchive(std::unique_ptr<IArchive> stream, const char* name) : m_stream(std::move(stream))

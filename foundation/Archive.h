@@ -52,22 +52,49 @@ private:
     uint32_t m_offset = 0;
 };
 
-// A stream over an org::CFile, not owned. Without a file every operation gives 0 and IsEOF is
-// true; IsEOF does not test the position.
-class CArchiveFile2 : public IArchive {
+// A stream over a file object that is not owned: an org::CFile here, the engine's game-data
+// handle in engine/ArchiveFile.h. Access says how the file reports its position and length.
+// Without a file every operation gives 0 and IsEOF is true; IsEOF does not test the position
+// (readers compare counts instead).
+template <typename File, typename Access>
+class CFileArchive : public IArchive {
 public:
-    explicit CArchiveFile2(CFile* file) : m_file(file) {}
+    explicit CFileArchive(File* file) : m_file(file) {}
 
     // Origins 0, 1, 2 go to the file; any other origin seeks nothing. The result is the position.
-    uint32_t Seek(int32_t offset, int origin) override;
-    uint32_t GetPosition() const override;
-    uint32_t Read(void* destination, uint32_t count) override;
-    uint32_t Write(const void* source, uint32_t count) override;
-    bool IsEOF() const override;
-    uint32_t GetLength() const override;   // the file's GetSize
+    uint32_t Seek(int32_t offset, int origin) override
+    {
+        if (m_file == nullptr) return 0;
+        if (origin == kSeekCurrent || origin == kSeekEnd || origin == kSeekBegin) {
+            m_file->Seek(offset, origin);
+        }
+        return GetPosition();
+    }
+    uint32_t GetPosition() const override { return m_file == nullptr ? 0 : Access::Position(*m_file); }
+    uint32_t Read(void* destination, uint32_t count) override
+    {
+        return m_file == nullptr ? 0 : m_file->Read(destination, count);
+    }
+    uint32_t Write(const void* source, uint32_t count) override
+    {
+        return m_file == nullptr ? 0 : m_file->Write(source, count);
+    }
+    bool IsEOF() const override { return m_file == nullptr; }
+    uint32_t GetLength() const override { return m_file == nullptr ? 0 : Access::Length(*m_file); }
 
 private:
-    CFile* m_file;
+    File* m_file;
+};
+
+struct CFileAccess {
+    static uint32_t Position(CFile& file) { return file.Tell(); }
+    static uint32_t Length(CFile& file) { return file.GetSize(); }   // the size kept since open
+};
+
+// A stream over an org::CFile.
+class CArchiveFile2 : public CFileArchive<CFile, CFileAccess> {
+public:
+    using CFileArchive::CFileArchive;
 };
 
 class CArchive {

@@ -197,14 +197,7 @@ class IniFileDiskTest : public ::testing::Test {
 protected:
     std::string Name(const char* relative) const { return dir.LogicalOf(relative); }
 
-    std::vector<std::string> Names() const
-    {
-        std::vector<plat::FolderEntry> entries;
-        EXPECT_TRUE(plat::ListFolder(dir.Logical().c_str(), entries));
-        std::vector<std::string> names;
-        for (const plat::FolderEntry& entry : entries) names.push_back(entry.name);
-        return names;
-    }
+    std::vector<std::string> Names() const { return dir.ListNames(); }
 
     testsupport::TempDir dir;
 };

@@ -1,5 +1,6 @@
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,14 @@ void TempDir::WriteHostFile(const std::string& relativeUtf8, const std::string& 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<std::string> TempDir::ListNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_host)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string TempDir::ReadHostFile(const std::string& relativeUtf8) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -22,6 +23,8 @@ public:
 
     // Writes bytes to a file given by its UTF-8 relative path; creates folders on the way.
     void WriteHostFile(const std::string& relativeUtf8, const std::string& bytes) const;
+    // Names of the entries of the folder itself, sorted.
+    std::vector<std::string> ListNames() const;
     // Whole contents of a file given by its UTF-8 relative path; empty when missing.
     std::string ReadHostFile(const std::string& relativeUtf8) const;
 
