@@ -12,3 +12,7 @@ constexpr bool IsDebug() { return false; }
 constexpr int GetEdition() { return 0; }
 // Movies are available in editions other than 0 and 1.
 constexpr bool IsVideoEnabled() { return GetEdition() != 0 && GetEdition() != 1; }
+
+// The 8-byte key string mixed into every resource archive's key. The tools that pack a game's
+// archives must use the same string.
+constexpr char kArchiveKeyString[9] = "KuvPack1";

@@ -26,4 +26,6 @@ for bench in build/release/bench/*; do
   [ -x "$bench" ] && [ -f "$bench" ] || continue
   "$bench" --benchmark_min_time=0.01
 done
+# Parsers of outside data are fuzzed for a bounded time when clang is at hand.
+fuzz/run.sh
 echo "All tests passed."
