@@ -10,7 +10,8 @@ class IFile {
 public:
     virtual ~IFile() = default;
     // Origins: 0 current, 1 end, 2 beginning. Returns the new position in the underlying disk
-    // file, 0 for any other origin.
+    // file; an unknown origin moves nothing and returns a failure value of the implementation
+    // (CConFile::kSeekFailed).
     virtual uint32_t Seek(int32_t offset, int origin) = 0;
     virtual uint32_t SeekToBegin() { return Seek(0, 2); }
     virtual uint32_t SeekToEnd() { return Seek(0, 1); }

@@ -2,6 +2,7 @@
 // never shrinks; the count in use is kept by the owner, which grows the array by doubling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 

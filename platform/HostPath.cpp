@@ -397,13 +397,16 @@ bool ListFolder(const char* logicalFolder, std::vector<FolderEntry>& entries)
     std::vector<NamePair> pairs;
     if (!ResolvePath(logicalFolder, host) || !ReadLogicalNames(host, pairs)) return false;
     for (const NamePair& pair : pairs) {
+        const std::string entryPath = JoinHost(host, pair.utf8);
         struct stat st;
         // Entries that cannot be examined (dangling links, removed meanwhile) could not be
         // opened either.
-        if (stat(JoinHost(host, pair.utf8).c_str(), &st) != 0) continue;
+        if (stat(entryPath.c_str(), &st) != 0) continue;
+        struct stat own;
+        const bool isLink = lstat(entryPath.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
         const bool isFolder = S_ISDIR(st.st_mode);
         const uint64_t size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
-        entries.push_back(FolderEntry{pair.cp932, isFolder, size});
+        entries.push_back(FolderEntry{pair.cp932, isFolder, size, isLink});
     }
     return true;
 }

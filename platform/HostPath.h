@@ -45,11 +45,15 @@ struct FolderEntry {
     std::string name;   // CP932
     bool isFolder;
     uint64_t size;      // bytes, 0 for folders
+    // The entry itself is a symbolic link (isFolder and size describe its target). Searches that
+    // descend into sub-folders skip linked folders, so a link loop cannot trap them.
+    bool isLink = false;
 };
 
 // The entries of one folder (without "." and ".."), sorted by name bytes. Entries whose names
 // have no logical form (see ToLogicalPath) and entries that cannot be examined (dangling links)
-// are skipped. Links count as what they point at. False when the folder cannot be read.
+// are skipped. Links count as what they point at (isLink tells them apart). False when the
+// folder cannot be read.
 bool ListFolder(const char* logicalFolder, std::vector<FolderEntry>& entries);
 
 // Every file below a folder, depth first in sorted order, as logical names relative to it
