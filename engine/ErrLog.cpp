@@ -81,7 +81,8 @@ void WriteErrLog(const char* format, ...)
 
     if (kuv::IErrLogSink* sink = kuv::g_sink.load()) sink->OnErrLog(text);
     if (IsDebug()) {
-        static kuv::CErrLogFile file("ErrLog.txt");
-        file.Write(kuv::LocalTimeNow(), text);
+        // Never destroyed: global objects report to the log while they are torn down at exit.
+        static kuv::CErrLogFile* const file = new kuv::CErrLogFile("ErrLog.txt");
+        file->Write(kuv::LocalTimeNow(), text);
     }
 }

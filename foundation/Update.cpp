@@ -3,6 +3,7 @@
 void CUpdate::AddUpdateRect(const RECT* rect)
 {
     if (rect != nullptr) {
+        if (rect->right <= rect->left || rect->bottom <= rect->top) return;
         m_updateRect.Union(*rect);
     } else {
         m_updateRect.SetRect(0, 0, kWholeArea, kWholeArea);

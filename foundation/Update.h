@@ -14,7 +14,10 @@ public:
     CUpdate() = default;
     virtual ~CUpdate() = default;
 
-    // Unions rect into the dirty area; null marks the whole area. Either way the flag is set.
+    // Unions rect into the dirty area and sets the flag; null marks the whole area (and sets the
+    // flag). A rectangle without area (right <= left or bottom <= top) is ignored altogether:
+    // it has nothing to repaint, and letting it into the bounding box would stretch the box
+    // towards its corner (or, as the first rectangle after a clear, make the box inverted).
     void AddUpdateRect(const RECT* rect);
     void ClearUpdate();
     bool IsUpdate() const { return m_update != 0; }

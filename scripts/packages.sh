@@ -1,3 +1,5 @@
 # Debian packages the project needs, by purpose. Sourced by the set-up scripts.
-KUV_BUILD_PACKAGES=(cmake make g++ pkg-config libpng-dev)
-KUV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+KUV_BUILD_PACKAGES=(cmake make g++ pkg-config libpng-dev libfreetype-dev libfontconfig-dev)
+# The IPA fonts stand in for the Windows faces that games name (resources/fonts.conf); the text
+# tests draw with them.
+KUV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho)

@@ -167,6 +167,40 @@ TEST(UpdateTest, AccumulatesTheDirtyAreaAndMarksTheWhole)
     EXPECT_EQ(update.GetUpdateRect(), org::CRect(30, 5, 40, 15));
 }
 
+TEST(UpdateTest, RectanglesWithoutAreaAreIgnored)
+{
+    // Each case: a valid rectangle already in the record (or none), then one without area.
+    struct Case {
+        bool hasFirst;
+        RECT first;
+        RECT empty;
+    };
+    const Case cases[] = {
+        {false, {}, {5, 5, 5, 9}},                // zero width on a clear record
+        {false, {}, {5, 9, 8, 9}},                // zero height
+        {false, {}, {20, 20, 10, 10}},            // inverted: would become the box itself
+        {false, {}, {0, 0, 0, 0}},                // all zero
+        {true, {10, 10, 20, 20}, {0, 0, 0, 0}},   // would pull left and top to 0
+        {true, {10, 10, 20, 20}, {50, 50, 50, 60}},   // would stretch the box to (50, 60)
+        {true, {10, 10, 20, 20}, {-5, 30, -10, 40}},  // inverted, far away
+    };
+    for (const Case& c : cases) {
+        CUpdate update;
+        if (c.hasFirst) update.AddUpdateRect(&c.first);
+        const org::CRect before = update.GetUpdateRect();
+        const bool flagBefore = update.IsUpdate();
+        update.AddUpdateRect(&c.empty);
+        EXPECT_EQ(update.GetUpdateRect(), before) << c.empty.left << "," << c.empty.top;
+        EXPECT_EQ(update.IsUpdate(), flagBefore) << c.empty.left << "," << c.empty.top;
+    }
+    // A one-pixel rectangle still counts.
+    CUpdate update;
+    RECT pixel{3, 4, 4, 5};
+    update.AddUpdateRect(&pixel);
+    EXPECT_TRUE(update.IsUpdate());
+    EXPECT_EQ(update.GetUpdateRect(), org::CRect(3, 4, 4, 5));
+}
+
 TEST(RecordListsTest, StrRecListAndCharaArray)
 {
     CStrRecList list;

@@ -1,0 +1,114 @@
+// One five-line message of 28-pixel text with the outline (the default style) drawn by
+// DrawTextRect into a cleared 800x200 message layer, next to a plain memcpy of the layer's bytes;
+// prints the ratio of the two times and the time per drawn character. Uses the installed fonts
+// through the real glyph source; after the first draw its glyphs come from the source's cache, so
+// this measures the layout and the pixel work.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/CGraphic.h"
+#include "engine/script/Markup.h"
+
+namespace {
+
+constexpr int32_t kWidth = 800;
+constexpr int32_t kHeight = 200;
+
+const char kMessage[] =
+    "「春香{桜:さくら}が咲いたよ。見に行かない？」(haruka012)\\n"
+    "窓の外を見ると、校庭の桜が風に揺れていた。\\n"
+    "昨日までは蕾だったのに、今朝一斉に開いたらしい。\\n"
+    "「ああ、行こうか。放課後でいいかな？」と僕は答えた。\\n"
+    "Spring has come: cherry trees in bloom.";
+
+int32_t MessageLength()
+{
+    return static_cast<int32_t>(sizeof kMessage - 1);
+}
+
+struct Layers {
+    Layers()
+    {
+        layer.Create(kWidth, kHeight, 255);
+        copy.Create(kWidth, kHeight, 255);
+    }
+    kuv::CGraphic layer;
+    kuv::CGraphic copy;
+};
+
+Layers& TheLayers()
+{
+    static Layers layers;
+    return layers;
+}
+
+void BM_DrawTextRect(benchmark::State& state)
+{
+    Layers& l = TheLayers();
+    const RECT area{16, 8, kWidth - 16, kHeight};
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.layer.Fill(255, 255, 255, 0);
+        state.ResumeTiming();
+        RECT out;
+        l.layer.DrawTextRect(&out, kMessage, MessageLength(), area,
+                             kuv::DRAWTEXT_INDENT | kuv::DRAWTEXT_KINSOKU | kuv::DRAWTEXT_LAYER);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    state.counters["chars"] = kuv::CountDispChars(kMessage, MessageLength());
+}
+BENCHMARK(BM_DrawTextRect)->Unit(benchmark::kMicrosecond);
+
+void BM_Memcpy(benchmark::State& state)
+{
+    Layers& l = TheLayers();
+    for (auto _ : state) {
+        std::memcpy(l.copy.GetBits(), l.layer.GetBits(), l.layer.GetSize());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * l.layer.GetSize());
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+
+// The console output as usual, plus the time per iteration (in microseconds) of every plain run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto text = reporter.times.find("BM_DrawTextRect");
+    const auto copy = reporter.times.find("BM_Memcpy");
+    if (text != reporter.times.end() && copy != reporter.times.end() && copy->second > 0) {
+        const int chars = kuv::CountDispChars(kMessage, MessageLength());
+        std::printf("DrawTextRect / memcpy: %.1fx\n", text->second / copy->second);
+        if (chars > 0)
+            std::printf("DrawTextRect: %.2f us per character (%d characters)\n", text->second / chars, chars);
+    }
+    return 0;
+}
