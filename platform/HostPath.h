@@ -32,8 +32,8 @@ FILE* OpenFile(const char* logical, const char* mode);
 
 // Writes data to a temporary file in the target's folder, checks every write, flushes it to disk
 // and renames it over the target. On any failure the old file is left as it was and the result
-// is false. Nothing of the old file is kept: the new one is owner-only (0600), and a symbolic
-// link at the target is replaced by the file itself.
+// is false. The new file keeps the old one's permissions (a new file gets 0666 less the umask);
+// a symbolic link at the target is replaced by the file itself.
 bool WriteFileAtomic(const char* logical, const void* data, size_t length);
 
 bool FileExists(const char* logical);     // an existing entry that is not a folder

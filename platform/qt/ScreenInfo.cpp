@@ -1,0 +1,30 @@
+#include "platform/qt/ScreenInfo.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace plat {
+
+IScreenInfo::~IScreenInfo() = default;
+
+bool CQtScreenInfo::GetPrimaryScreen(ScreenFacts& facts) const
+{
+    // QGuiApplication::primaryScreen is only valid with a GUI application object.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return false;
+    const QSize size = screen->size();
+    facts.width = size.width();
+    facts.height = size.height();
+    facts.depth = screen->depth();
+    return true;
+}
+
+bool CFixedScreenInfo::GetPrimaryScreen(ScreenFacts& facts) const
+{
+    if (!m_present) return false;
+    facts = m_facts;
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,103 @@
+#include "platform/qt/GameMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+
+#include "tests/platform/qt/WindowTestSupport.h"
+
+namespace {
+
+using qttest::RecordingEvents;
+
+// Removes the hook whatever the test's outcome.
+struct HookScope {
+    explicit HookScope(plat::MessageBoxHook hook) { plat::SetMessageBoxHookForTesting(std::move(hook)); }
+    ~HookScope() { plat::SetMessageBoxHookForTesting(nullptr); }
+};
+
+TEST(GameMessageBoxTest, TypeBitsChooseButtonsAndIconAndTheAnswerMapsBack)
+{
+    struct Case {
+        int type;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton press;
+        int answer;
+    };
+    const Case cases[] = {
+        {plat::MB_OK_ONLY, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, plat::ID_OK},
+        {plat::MB_OK_ONLY | plat::MB_ICON_WARNING, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok,
+         plat::ID_OK},
+        {plat::MB_OKCANCEL_BUTTONS | plat::MB_ICON_INFO, QMessageBox::Ok | QMessageBox::Cancel,
+         QMessageBox::Information, QMessageBox::Cancel, plat::ID_CANCEL},
+        {plat::MB_YESNO_BUTTONS | plat::MB_ICON_QUESTION, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+         QMessageBox::Yes, plat::ID_YES},
+        {plat::MB_YESNO_BUTTONS | plat::MB_ICON_QUESTION, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+         QMessageBox::No, plat::ID_NO},
+        {0x10, QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok, plat::ID_OK},
+        // Closed without a button: Cancel, else No, else OK.
+        {plat::MB_OKCANCEL_BUTTONS, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon, QMessageBox::NoButton,
+         plat::ID_CANCEL},
+        {plat::MB_YESNO_BUTTONS, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon, QMessageBox::NoButton,
+         plat::ID_NO},
+        {plat::MB_OK_ONLY, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton, plat::ID_OK},
+    };
+
+    RecordingEvents events;
+    auto window = qttest::MakeWindow(events);
+    for (const Case& c : cases) {
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        HookScope hook([&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            buttons = box.standardButtons();
+            icon = box.icon();
+            return c.press;
+        });
+        EXPECT_EQ(window->MessageBox("ゲームを終了しますか？", c.type), c.answer) << c.type;
+        EXPECT_EQ(title, QString::fromUtf8(u8"テスト"));   // captioned with the window title
+        EXPECT_EQ(text, QString::fromUtf8(u8"ゲームを終了しますか？"));
+        EXPECT_EQ(buttons, c.buttons) << c.type;
+        EXPECT_EQ(icon, c.icon) << c.type;
+    }
+}
+
+TEST(GameMessageBoxTest, UnmappableBytesDoNotLoseTheRestOfTheText)
+{
+    QString text;
+    HookScope hook([&](QMessageBox& box) {
+        text = box.text();
+        return QMessageBox::Ok;
+    });
+    plat::ShowGameMessageBox(nullptr, QStringLiteral("t"), "A\x85\x40" "B", plat::MB_OK_ONLY);   // 0x8540: unassigned
+    EXPECT_TRUE(text.startsWith(QLatin1Char('A'))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1Char('B'))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0xFFFD))) << text.toStdString();
+}
+
+TEST(GameMessageBoxTest, TheRealDialogIsModalAndAnswersWithTheClickedButton)
+{
+    RecordingEvents events;
+    auto window = qttest::MakeWindow(events);
+    bool sawModal = false;
+    // Looks for the box until it is there; the timer dies with the test.
+    QTimer player;
+    player.setInterval(10);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        player.stop();
+        sawModal = box->parentWidget() == window.get();
+        box->button(QMessageBox::No)->click();
+    });
+    player.start();
+    EXPECT_EQ(window->MessageBox("終了？", plat::MB_YESNO_BUTTONS | plat::MB_ICON_QUESTION), plat::ID_NO);
+    EXPECT_TRUE(sawModal);
+}
+
+}  // namespace
