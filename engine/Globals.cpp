@@ -3,9 +3,21 @@
 // object. Within one file, static construction follows the order of definition (and destruction
 // runs in reverse), so the order is fixed here and nowhere else.
 #include "engine/GrpCtrl.h"
+#include "engine/Input.h"
+#include "engine/KuvApp.h"
+#include "foundation/GlobalTimer.h"
 
 namespace kuv {
 
+CKuvApp g_Kuv;
 CGrpCtrl g_GrpCtrl;
+// Not yet: the sound manager g_SndCtrl.
 
 }  // namespace kuv
+
+namespace org {
+
+CGlobalTimer g_GlobalTimer;
+CInput g_Input;
+
+}  // namespace org

@@ -24,7 +24,9 @@ bool CSpriteCtrl::CreateCanvas(int32_t width, int32_t height)
 void CSpriteCtrl::Clear()
 {
     DeleteAll();
-    m_pool->Delete(m_canvas);
+    // Only a controller that holds a canvas talks to the pool here: the application's controller
+    // may outlive the global pool when the program ends without having started.
+    if (m_canvas != nullptr) m_pool->Delete(m_canvas);
     m_canvas = nullptr;
 }
 

@@ -17,7 +17,6 @@
 
 namespace plat {
 
-IInstanceLock::~IInstanceLock() = default;
 
 namespace {
 

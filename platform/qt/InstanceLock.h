@@ -25,7 +25,7 @@ public:
         kFailed,           // the lock file could not be made or locked: nothing is known
     };
 
-    virtual ~IInstanceLock();
+    virtual ~IInstanceLock() = default;
 
     // Takes the lock when nobody holds it. While held, activation requests from other starts
     // reach the holder's callback through the application's event loop. Acquiring again while

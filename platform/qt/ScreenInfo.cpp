@@ -5,7 +5,6 @@
 
 namespace plat {
 
-IScreenInfo::~IScreenInfo() = default;
 
 bool CQtScreenInfo::GetPrimaryScreen(ScreenFacts& facts) const
 {

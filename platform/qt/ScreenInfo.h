@@ -12,7 +12,7 @@ struct ScreenFacts {
 
 class IScreenInfo {
 public:
-    virtual ~IScreenInfo();
+    virtual ~IScreenInfo() = default;
     // The primary screen's facts; false (facts untouched) when there is no screen to ask.
     virtual bool GetPrimaryScreen(ScreenFacts& facts) const = 0;
 };

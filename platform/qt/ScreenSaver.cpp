@@ -14,7 +14,6 @@
 
 namespace plat {
 
-IScreenSaver::~IScreenSaver() = default;
 
 namespace {
 

@@ -9,7 +9,7 @@ namespace plat {
 
 class IScreenSaver {
 public:
-    virtual ~IScreenSaver();
+    virtual ~IScreenSaver() = default;
 
     // Asks the desktop to keep the screen saver off until Release. appName and reason are CP932
     // text the desktop may show. True when the desktop granted it, and at once when already

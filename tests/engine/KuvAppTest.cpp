@@ -1,0 +1,164 @@
+#include "engine/KuvApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/FileCtrl.h"
+#include "tests/engine/FakeAppPlatform.h"
+#include "tests/engine/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using testsupport::FakeAppPlatform;
+
+class KuvAppTest : public ::testing::Test {
+protected:
+    KuvAppTest() : inFolder(dir.HostPath()), platform(dir)
+    {
+        kuv::CFileCtrl::ResetForTesting();
+        app.SetPlatform(&platform);
+    }
+    ~KuvAppTest() override { kuv::CFileCtrl::ResetForTesting(); }
+
+    void WriteKuvInf(const std::string& extra = "")
+    {
+        dir.WriteHostFile("Kuv.inf", "[system]\r\nTitle=テスト\r\nbrand=brand\r\ncode name=code\r\nwindow_w=800\r\n"
+                                     "window_h=600\r\nGraphicDecodeDLL=System\\Graphic.dll\r\nStrFile=strings.txt\r\n" +
+                                         extra);
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inFolder;
+    FakeAppPlatform platform;
+    kuv::CKuvApp app;
+};
+
+TEST_F(KuvAppTest, SystemInfoWithoutKuvInfKeepsDefaults)
+{
+    ASSERT_TRUE(app.GetSystemInfo());
+    EXPECT_TRUE(app.GetString(kuv::STR_TITLE).IsNull());
+    EXPECT_EQ(app.GetSize(kuv::SIZE_WINDOW_W), 0);
+    EXPECT_STREQ(app.GetString(kuv::STR_EXEC_DIR).GetBuf(), dir.Logical().c_str());
+
+    WriteKuvInf("fullscreen=1\r\n");
+    ASSERT_TRUE(app.GetSystemInfo());
+    EXPECT_STREQ(app.GetString(kuv::STR_TITLE).GetBuf(), "テスト");
+    EXPECT_STREQ(app.GetString(kuv::STR_CODE_NAME).GetBuf(), "code");
+    EXPECT_EQ(app.GetSize(kuv::SIZE_WINDOW_H), 600);
+    EXPECT_TRUE(app.IsFullScreen());
+}
+
+TEST_F(KuvAppTest, ASecondStartActivatesTheFirstAndWritesNothing)
+{
+    WriteKuvInf();
+    dir.WriteHostFile("config.inf", "[text]\r\nmessage_speed=1\r\n");
+    platform.lockResult = plat::IInstanceLock::AcquireResult::kAlreadyRunning;
+    EXPECT_FALSE(app.InitInstance());
+    app.ExitInstance();
+    EXPECT_EQ(platform.activations, 1);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.lockTitle, "テスト");
+    EXPECT_EQ(dir.ReadHostFile("config.inf"), "[text]\r\nmessage_speed=1\r\n");
+    EXPECT_FALSE(platform.screenSaver.inhibited);
+}
+
+TEST_F(KuvAppTest, StartUpChecksFailInOrderWithTheirMessages)
+{
+    struct Case {
+        const char* name;
+        plat::ScreenFacts screen;
+        bool onDisc;
+        const char* message;
+    } cases[] = {
+        {"small screen", {640, 480, 24}, false, "画面サイズを８００×６００以上にしてから起動して下さい。"},
+        {"few colours", {1024, 768, 8}, false, "画面の色をHigh-color以上にして実行して下さい。"},
+        {"on a disc", {1024, 768, 24}, true, "ＣＤ－ＲＯＭドライブ上からは実行できません。"},
+    };
+    WriteKuvInf();
+    for (const auto& c : cases) {
+        FakeAppPlatform local(dir);
+        local.screenInfo.screen = c.screen;
+        if (c.onDisc) {
+            dir.WriteHostFile("mounts", "/dev/sr0 " + dir.HostPath() + " iso9660 ro 0 0\n");
+        } else {
+            dir.WriteHostFile("mounts", "");
+        }
+        kuv::CKuvApp fresh;
+        fresh.SetPlatform(&local);
+        EXPECT_FALSE(fresh.InitInstance()) << c.name;
+        ASSERT_EQ(local.messages.size(), 1u) << c.name;
+        EXPECT_EQ(local.messages[0], c.message) << c.name;
+        fresh.ExitInstance();
+        EXPECT_FALSE(local.screenSaver.inhibited) << c.name;
+    }
+}
+
+TEST_F(KuvAppTest, MinimalInstallationAsksForTheDiscUntilCancelled)
+{
+    WriteKuvInf();
+    platform.registry.SetValue(org::RegHive::kCurrentUser, "Software\\brand\\code", "INST_TYPE", "10");
+    platform.answers = {plat::ID_OK, plat::ID_CANCEL};
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1], "DiscをDVD-ROMドライブに入れてOKを押して下さい。");
+    app.ExitInstance();
+}
+
+TEST_F(KuvAppTest, AMissingDecoderLibraryIsFatal)
+{
+    WriteKuvInf();
+    testsupport::LogCapture log;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0], dir.Logical() + "\\System\\Graphic.dllのロードに失敗しました。");
+    EXPECT_EQ(platform.messages[1], "FILED_INIT");   // no strings file: the key itself is shown
+    app.ExitInstance();
+    // The settings are written at exit by the engine that ran.
+    EXPECT_NE(dir.ReadHostFile("config.inf").find("[message_window]"), std::string::npos);
+}
+
+TEST_F(KuvAppTest, KeyMessagesComeFromTheStringsFile)
+{
+    WriteKuvInf();
+    dir.WriteHostFile("strings.txt", "[String]\r\nGAME_END=終了しますか？\r\n");
+    ASSERT_TRUE(app.GetSystemInfo());
+    std::string text;
+    ASSERT_TRUE(app.KeyMessageBox("GAME_END", text));
+    EXPECT_EQ(text, "終了しますか？");
+    EXPECT_FALSE(app.KeyMessageBox("RETURN_TITLE", text));
+    app.ShowKeyMessage("RETURN_TITLE", plat::MB_YESNO_BUTTONS);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0], "RETURN_TITLE");
+}
+
+TEST_F(KuvAppTest, WaitFlagsAndSkipRules)
+{
+    for (int flag = 0; flag < kuv::WAIT_COUNT; ++flag) {
+        app.SetWait(flag, true);
+        EXPECT_TRUE(app.IsWaiting()) << flag;
+        EXPECT_EQ(app.OnIdle(0), 0) << flag;
+        app.SetWait(flag, false);
+    }
+    EXPECT_FALSE(app.IsWaiting());
+    app.SetWait(kuv::WAIT_COUNT, true);   // out of range: ignored
+    EXPECT_FALSE(app.IsWaiting());
+
+    app.GetConfig().skipMode = 0;
+    app.SetMode(1, true);
+    EXPECT_TRUE(app.IsSkip());
+    app.GetConfig().skipMode = 1;   // only read text, and nothing is known to be read yet
+    EXPECT_FALSE(app.IsSkip());
+    EXPECT_TRUE(app.IsCtrlSkip());
+
+    app.GetConfig().sound[kuv::SND_CH_ALL].mute = 1;
+    EXPECT_FALSE(app.CanPlaySound());
+    app.GetConfig().sound[kuv::SND_CH_ALL].mute = 0;
+    app.SetMinimized(true);
+    EXPECT_FALSE(app.CanPlaySound());
+    app.GetConfig().nonactivePlaySound = 1;
+    EXPECT_TRUE(app.CanPlaySound());
+}
+
+}  // namespace
