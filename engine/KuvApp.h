@@ -157,6 +157,11 @@ private:
     void ShowMainWindow();
     void DestroyMainWindow();
     void PresentToWindow(const RECT& rect);
+public:
+    // The window's first position (Kuv.inf size, config.inf position); a centred position is
+    // stored back into the settings.
+    POINT InitialWindowPosition(int32_t screenWidth, int32_t screenHeight);
+private:
 
     IAppPlatform* m_platform = nullptr;
     CMainWnd* m_mainWnd = nullptr;   // owned; made and deleted by the window side

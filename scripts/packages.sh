@@ -6,3 +6,5 @@ KUV_BUILD_PACKAGES=(cmake make g++ pkg-config libpng-dev libfreetype-dev libfont
 KUV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho)
 # The screen-saver test runs a D-Bus daemon of its own.
 KUV_TEST_PACKAGES+=(dbus-daemon)
+# What the engine needs at run time besides its build: the fonts that stand in for the Windows faces.
+KUV_RUN_PACKAGES=(fonts-ipafont-gothic fonts-ipafont-mincho)

@@ -1,0 +1,47 @@
+// The Kuv program: the engine on the desktop. The game is the current folder (its Kuv.inf names
+// the rest).
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/KuvApp.h"
+#include "engine/main/QtAppPlatform.h"
+#include "platform/qt/EventLoop.h"
+#include "platform/qt/GuiApplication.h"
+
+namespace kuv {
+extern CKuvApp g_Kuv;
+}
+
+namespace {
+
+// Qt ends the program with a terse message when it finds no display; say what is missing.
+bool HasDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0') return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "Kuv: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                             "the engine needs a desktop session to open its window.\n");
+        return 2;
+    }
+    plat::CGuiApplication application(argc, argv);
+    kuv::CQtAppPlatform platform;
+    kuv::g_Kuv.SetPlatform(&platform);
+
+    int result = 1;
+    if (kuv::g_Kuv.InitInstance()) {
+        result = plat::RunEventLoop([](int count) { return kuv::g_Kuv.OnIdle(count); });
+    }
+    kuv::g_Kuv.ExitInstance();
+    kuv::g_Kuv.SetPlatform(nullptr);
+    return result;
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the engine and starts it on the bundled sample game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/install-deps.sh "${KUV_BUILD_PACKAGES[@]}" "${KUV_RUN_PACKAGES[@]}"
+
+cmake -S . -B build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUV_BUILD_TESTS=OFF -DKUV_BUILD_BENCH=OFF
+cmake --build build/run -j "$(nproc)" --target Kuv Graphic
+
+# The game folder: the sample's files, with the libraries its Kuv.inf names in System/.
+game=build/sample-game
+rm -rf "$game"
+mkdir -p "$game/System"
+cp -r sample/. "$game/"
+cp build/run/decoders/graphic/Graphic.so "$game/System/"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display: set DISPLAY (X11) or WAYLAND_DISPLAY, or run inside a desktop session." >&2
+  exit 2
+fi
+cd "$game"
+exec ../run/engine/main/Kuv "$@"
