@@ -4,6 +4,8 @@
 // at exit.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -159,32 +161,12 @@ void BM_DecipherOnly(benchmark::State& state)
 }
 BENCHMARK(BM_DecipherOnly)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto deciphered = reporter.times.find("BM_DecFileRead");
-    const auto plain = reporter.times.find("BM_ConFileRead");
-    if (deciphered != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("CDecFile / CConFile read: %.2fx\n", deciphered->second / plain->second);
+    benchsupport::RatioReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
+    reporter.PrintRatio("CDecFile / CConFile read", "BM_DecFileRead", "BM_ConFileRead");
     return 0;
 }

@@ -2,6 +2,8 @@
 // to a plain memcpy of the same bytes; prints the ratio of the two times at the end.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -60,34 +62,12 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy);
 
-// The console output as usual, plus the time per iteration of every plain run by name.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto blend = reporter.times.find("BM_BlendPixelRows");
-    const auto copy = reporter.times.find("BM_Memcpy");
-    if (blend != reporter.times.end() && copy != reporter.times.end() && copy->second > 0)
-        std::printf("BlendPixelRows / memcpy: %.1fx\n", blend->second / copy->second);
+    benchsupport::RatioReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
+    reporter.PrintRatio("BlendPixelRows / memcpy", "BM_BlendPixelRows", "BM_Memcpy");
     return 0;
 }

@@ -5,6 +5,8 @@
 // runs its real mixing path rather than only its copy or skip shortcuts.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -74,33 +76,15 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy);
 
-// The console output as usual, plus the time per iteration of every plain run by name.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto copy = reporter.times.find("BM_Memcpy");
-    if (copy == reporter.times.end() || copy->second <= 0) return 0;
-    for (const auto& [name, time] : reporter.times) {
-        if (name != copy->first) std::printf("%s / memcpy: %.2fx\n", name.c_str(), time / copy->second);
+    benchsupport::RatioReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
+    for (const char* mode : {"copy", "color", "alpha", "blend", "blend_opacity128"}) {
+        const std::string name = std::string("BM_Draw/") + mode;
+        reporter.PrintRatio((name + " / memcpy").c_str(), name, "BM_Memcpy");
     }
     return 0;
 }

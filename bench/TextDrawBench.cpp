@@ -5,6 +5,8 @@
 // this measures the layout and the pixel work.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -77,38 +79,16 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 
-// The console output as usual, plus the time per iteration (in microseconds) of every plain run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto text = reporter.times.find("BM_DrawTextRect");
-    const auto copy = reporter.times.find("BM_Memcpy");
-    if (text != reporter.times.end() && copy != reporter.times.end() && copy->second > 0) {
-        const int chars = kuv::CountDispChars(kMessage, MessageLength());
-        std::printf("DrawTextRect / memcpy: %.1fx\n", text->second / copy->second);
-        if (chars > 0)
-            std::printf("DrawTextRect: %.2f us per character (%d characters)\n", text->second / chars, chars);
-    }
+    benchsupport::RatioReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
+    reporter.PrintRatio("DrawTextRect / memcpy", "BM_DrawTextRect", "BM_Memcpy");
+    const int chars = kuv::CountDispChars(kMessage, MessageLength());
+    const double text = reporter.Time("BM_DrawTextRect");
+    if (chars > 0 && text > 0)
+        std::printf("DrawTextRect: %.2f us per character (%d characters)\n", text / chars, chars);
     return 0;
 }

@@ -213,6 +213,7 @@ bool CKuvApp::CreateComposedImage()
         MessageBox(message.c_str(), plat::MB_OK_ONLY);
         return false;
     }
+    m_spriteCtrl->SetSize(0, -1, -1);   // the sprite takes its image's size
     m_spriteCtrl->Show(0, true);
     return true;
 }

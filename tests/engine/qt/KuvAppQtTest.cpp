@@ -1,0 +1,198 @@
+// The engine started as the program starts it - the real application object on the program's Qt
+// desktop services - in a game folder of its own: the menu bar the player sees, a composed image
+// reaching the window's surface through the frame loop, and every image given back at exit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include "engine/FileCtrl.h"
+#include "engine/GrpCtrl.h"
+#include "engine/KuvApp.h"
+#include "engine/MainMenu.h"
+#include "engine/SpriteCtrl.h"
+#include "engine/main/QtAppPlatform.h"
+#include "platform/qt/InstanceLock.h"
+#include "platform/qt/QtGameWindow.h"
+#include "tests/engine/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The program's services with the registry files and the instance lock kept in the test's
+// folder, so that a run touches neither the user's settings nor a game of the same title.
+class TempFolderQtAppPlatform : public kuv::CQtAppPlatform {
+public:
+    explicit TempFolderQtAppPlatform(const testsupport::TempDir& dir)
+        : m_registry(dir.LogicalOf("registry").c_str()), m_lockFolder(dir.HostPath())
+    {
+    }
+
+    org::IRegistry& Registry() override { return m_registry; }
+    std::unique_ptr<plat::IInstanceLock> CreateInstanceLock(const std::string& title,
+                                                            std::function<void()> onActivate) override
+    {
+        return std::make_unique<plat::CInstanceLock>(title, std::move(onActivate), m_lockFolder);
+    }
+
+private:
+    org::CRegistryStore m_registry;
+    std::string m_lockFolder;
+};
+
+std::string ReadWholeFile(const char* hostPath)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+QMainWindow* FindMainWindow()
+{
+    QMainWindow* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<QMainWindow*>(widget)) {
+            if (found != nullptr) return nullptr;   // more than one: not the window we are after
+            found = window;
+        }
+    }
+    return found;
+}
+
+class KuvAppQtTest : public ::testing::Test {
+protected:
+    KuvAppQtTest()
+        : configHome("XDG_CONFIG_HOME", dir.HostOf("config").c_str()),
+          runtimeDir("XDG_RUNTIME_DIR", dir.HostPath().c_str()),
+          inFolder(dir.HostPath())
+    {
+        kuv::CFileCtrl::ResetForTesting();
+        const std::string library = ReadWholeFile(KUV_GRAPHIC_LIB_PATH);
+        EXPECT_FALSE(library.empty()) << KUV_GRAPHIC_LIB_PATH;
+        dir.WriteHostFile("System/Graphic.so", library);
+        // The title is CP932 text here (the literal is compiled to CP932), as a game's file has it.
+        dir.WriteHostFile("Kuv.inf", "[system]\r\nTitle=テスト\r\nbrand=brand\r\ncode name=code\r\n"
+                                     "window_w=800\r\nwindow_h=600\r\nGraphicDecodeDLL=System\\Graphic.dll\r\n");
+    }
+    ~KuvAppQtTest() override { kuv::CFileCtrl::ResetForTesting(); }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv configHome;
+    testsupport::ScopedEnv runtimeDir;
+    testsupport::ScopedCurrentDir inFolder;
+    testsupport::LogCapture log;
+};
+
+QAction* Command(QMainWindow& window, uint32_t id)
+{
+    return window.findChild<QAction*>(QStringLiteral("cmd%1").arg(id));
+}
+
+TEST_F(KuvAppQtTest, StartsOnTheQtWindowDrawsThroughTheFrameLoopAndGivesEveryImageBack)
+{
+    const int32_t imagesBefore = kuv::g_GrpCtrl.GetCount();
+    TempFolderQtAppPlatform platform(dir);
+    kuv::CKuvApp app;
+    app.SetPlatform(&platform);
+    ASSERT_TRUE(app.InitInstance()) << ::testing::PrintToString(log.lines);
+
+    // The one top-level main window is the engine's game window, shown with the game's title.
+    QMainWindow* window = FindMainWindow();
+    ASSERT_NE(window, nullptr);
+    auto* gameWindow = dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow());
+    ASSERT_NE(gameWindow, nullptr);
+    EXPECT_EQ(window, gameWindow);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(u8"テスト"));
+
+    // The menu bar: the engine's table, shown as UTF-8 with its mnemonics.
+    const QList<QAction*> bar = window->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 6);
+    const char* const texts[] = {u8"ゲーム(&G)", u8"画面(&M)", u8"設定(&C) ...", u8"セーブ(&S) ...",
+                                 u8"ロード(&L) ...", u8"ヘルプ(&H)"};
+    for (int pos = 0; pos < 6; ++pos) EXPECT_EQ(bar[pos]->text(), QString::fromUtf8(texts[pos])) << pos;
+    EXPECT_EQ(bar[kuv::MENU_POS_CONFIG], Command(*window, kuv::CMD_CONFIG));
+    EXPECT_EQ(bar[kuv::MENU_POS_SAVE], Command(*window, kuv::CMD_SAVE));
+    EXPECT_EQ(bar[kuv::MENU_POS_LOAD], Command(*window, kuv::CMD_LOAD));
+    for (int pos : {kuv::MENU_POS_GAME, kuv::MENU_POS_SCREEN, kuv::MENU_POS_HELP}) {
+        QMenu* menu = window->findChild<QMenu*>(QStringLiteral("menu%1").arg(pos));
+        ASSERT_NE(menu, nullptr) << pos;
+        EXPECT_EQ(menu->menuAction(), bar[pos]) << pos;
+    }
+    // The screen menu is usable exactly when the engine found it may switch screens.
+    EXPECT_EQ(bar[kuv::MENU_POS_SCREEN]->isEnabled(), app.CanSwitchScreen());
+
+    // Greyed until the screens enable them: return to title, settings, save and load.
+    const struct {
+        uint32_t id;
+        bool enabled;
+    } commands[] = {
+        {kuv::CMD_RETURN_TITLE, false}, {kuv::CMD_CONFIG, false},     {kuv::CMD_SAVE, false},
+        {kuv::CMD_LOAD, false},         {kuv::CMD_GAME_END, true},    {kuv::CMD_FULL_SCREEN, true},
+        {kuv::CMD_WINDOW_MODE, true},   {kuv::CMD_MANUAL, true},
+    };
+    for (const auto& command : commands) {
+        QAction* action = Command(*window, command.id);
+        ASSERT_NE(action, nullptr) << command.id;
+        EXPECT_EQ(action->isEnabled(), command.enabled) << command.id;
+    }
+
+    // A picture on the composed image (sprite 0 covers the game) reaches the surface through one
+    // pass of the frame loop: a coloured block on black.
+    plat::CGameSurface* surface = gameWindow->Surface();
+    ASSERT_EQ(surface->PictureWidth(), 800);
+    ASSERT_EQ(surface->PictureHeight(), 600);
+    kuv::CSpriteCtrl* sprites = app.GetSpriteCtrl();
+    ASSERT_NE(sprites, nullptr);
+    kuv::IGraphic* composed = sprites->GetGraphic(0);
+    ASSERT_NE(composed, nullptr);
+    const QRgb colour = qRgb(200, 40, 10);
+    ASSERT_TRUE(composed->Fill(0, 0, 0, 255));
+    ASSERT_TRUE(composed->FillRect(RECT{100, 50, 300, 200}, 200, 40, 10, 255));
+    EXPECT_NE(surface->Picture().pixel(150, 100), colour);   // nothing shown before the frame
+
+    sprites->InvalidateSprite(sprites->GetSprite(0));   // the image changed: repaint its area
+    EXPECT_EQ(app.OnIdle(0), 0);
+    EXPECT_FALSE(app.IsUpdate());
+
+    const QImage grabbed = surface->grab().toImage();
+    ASSERT_EQ(grabbed.size(), QSize(800, 600));
+    const struct {
+        int x, y;
+        bool inBlock;
+    } pixels[] = {
+        {100, 50, true}, {299, 199, true}, {150, 100, true}, {99, 50, false},
+        {300, 199, false}, {100, 200, false}, {0, 0, false}, {799, 599, false},
+    };
+    for (const auto& p : pixels) {
+        const QRgb expected = p.inBlock ? colour : qRgb(0, 0, 0);
+        EXPECT_EQ(surface->Picture().pixel(p.x, p.y), expected) << p.x << "," << p.y;
+        EXPECT_EQ(grabbed.pixel(p.x, p.y), expected) << "painted " << p.x << "," << p.y;
+    }
+
+    // Back buffer, canvas and sprite 0 came from the pool; exit gives all of them back and closes
+    // the window.
+    EXPECT_GE(kuv::g_GrpCtrl.GetCount(), imagesBefore + 3);
+    app.ExitInstance();
+    EXPECT_EQ(kuv::g_GrpCtrl.GetCount(), imagesBefore);
+    EXPECT_EQ(app.GetGameWindow(), nullptr);
+    EXPECT_EQ(FindMainWindow(), nullptr);
+    app.SetPlatform(nullptr);
+    // The settings are written to the game folder at exit.
+    EXPECT_NE(dir.ReadHostFile("config.inf").find("[message_window]"), std::string::npos);
+}
+
+}  // namespace
