@@ -90,8 +90,10 @@ public:
         parts.window = std::move(fake);
         return parts;
     }
-    int MessageBox(const char* text, const char*, int) override
+    int MessageBox(const char* text, const char*, int type) override
     {
+        // Tests of the main window let its fake window answer and record every box.
+        if (messageWindow != nullptr) return messageWindow->MessageBox(text, type);
         messages.push_back(text);
         if (answers.empty()) return plat::ID_OK;
         const int answer = answers.front();
@@ -100,8 +102,8 @@ public:
     }
     bool OpenDocument(const char* logicalPath) override
     {
-        opened.push_back(logicalPath);
-        return true;
+        opened.push_back(logicalPath != nullptr ? logicalPath : "");
+        return openSucceeds;
     }
 
     org::CRegistryStore registry;
@@ -118,6 +120,8 @@ public:
     std::vector<std::string> messages;
     std::deque<int> answers;
     std::vector<std::string> opened;
+    bool openSucceeds = true;
+    FakeGameWindow* messageWindow = nullptr;
 };
 
 }  // namespace testsupport

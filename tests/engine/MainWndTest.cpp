@@ -15,74 +15,17 @@
 #include "engine/screens/GmBase.h"
 #include "platform/TextCodec.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/engine/FakeAppPlatform.h"
 #include "tests/support/FakeGameWindow.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
+using testsupport::FakeAppPlatform;
 using testsupport::FakeGameWindow;
 using testsupport::LogCapture;
 
 // ---- fakes ----
-
-class NullRegistry : public org::IRegistry {
-public:
-    bool KeyExists(org::RegHive, const char*) const override { return false; }
-    bool CreateKey(org::RegHive, const char*) override { return false; }
-    bool QueryValue(org::RegHive, const char*, const char*, org::CString&) const override { return false; }
-    bool SetValue(org::RegHive, const char*, const char*, const char*) override { return false; }
-    bool DeleteValue(org::RegHive, const char*, const char*) override { return false; }
-    bool DeleteKey(org::RegHive, const char*) override { return false; }
-    bool ListSubKeys(org::RegHive, const char*, std::vector<org::CString>&) const override { return false; }
-};
-
-class NullScreenSaver : public plat::IScreenSaver {
-public:
-    bool Inhibit(const char*, const char*) override { return false; }
-    void Release() override {}
-    bool IsInhibited() const override { return false; }
-};
-
-class NoScreenInfo : public plat::IScreenInfo {
-public:
-    bool GetPrimaryScreen(plat::ScreenFacts&) const override { return false; }
-};
-
-// The application's desktop services: its message boxes are the game window's (so the window's
-// scripted answers and record serve both), documents opened are recorded.
-class FakeAppPlatform : public kuv::IAppPlatform {
-public:
-    explicit FakeAppPlatform(FakeGameWindow* window) : m_window(window) {}
-
-    org::IRegistry& Registry() override { return m_registry; }
-    const plat::CMountTable& Mounts() override { return m_mounts; }
-    plat::IScreenSaver& ScreenSaver() override { return m_saver; }
-    const plat::IScreenInfo& ScreenInfo() override { return m_screen; }
-    std::unique_ptr<plat::IInstanceLock> CreateInstanceLock(const std::string&, std::function<void()>) override
-    {
-        return nullptr;
-    }
-    kuv::AppWindowParts CreateWindow(const std::string&, int32_t, int32_t, const std::vector<plat::MenuEntry>&,
-                                     const std::vector<plat::Accelerator>&, plat::IWindowEvents*) override
-    {
-        return {};
-    }
-    int MessageBox(const char* text, const char*, int type) override { return m_window->MessageBox(text, type); }
-    bool OpenDocument(const char* logicalPath) override
-    {
-        opened.push_back(logicalPath != nullptr ? logicalPath : "");
-        return openSucceeds;
-    }
-
-    std::vector<std::string> opened;
-    bool openSucceeds = true;
-
-private:
-    FakeGameWindow* m_window;
-    NullRegistry m_registry;
-    plat::CMountTable m_mounts{"/nonexistent/mounts"};
-    NullScreenSaver m_saver;
-    NoScreenInfo m_screen;
-};
 
 class FakeInputMethod : public plat::IInputMethodWindow {
 public:
@@ -142,8 +85,9 @@ protected:
 // platform window first (with the main window as its events), then Create.
 class MainWndTest : public ::testing::Test {
 protected:
-    MainWndTest() : platform(&window), wnd(&app), window(800, 600, &wnd)
+    MainWndTest() : platform(dir), wnd(&app), window(800, 600, &wnd)
     {
+        platform.messageWindow = &window;
         app.SetPlatform(&platform);
         window.position = POINT{100, 60};
     }
@@ -163,6 +107,7 @@ protected:
     }
 
     LogCapture log;
+    testsupport::TempDir dir;
     kuv::CKuvApp app;
     FakeAppPlatform platform;
     TestMainWnd wnd;
@@ -488,7 +433,9 @@ TEST_F(MainWndTest, GameEndClosesAfterConfirmation)
         kuv::CKuvApp localApp;
         TestMainWnd localWnd(&localApp);
         FakeGameWindow localWindow(800, 600, &localWnd);
-        FakeAppPlatform localPlatform(&localWindow);
+        testsupport::TempDir localDir;
+        FakeAppPlatform localPlatform(localDir);
+        localPlatform.messageWindow = &localWindow;
         localApp.SetPlatform(&localPlatform);
         ASSERT_TRUE(localWnd.Create(&localWindow, nullptr, 800, 600));
         localWnd.SetConfirmExit(c.confirm);
