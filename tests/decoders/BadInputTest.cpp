@@ -24,34 +24,34 @@ constexpr uint8_t kUntouched = 0xA5;
 // A valid 24-bit 4 x 3 picture with no row padding, so that any cut loses pixel bytes.
 std::string BaseBmp24()
 {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 3;
-    spec.bitCount = 24;
-    spec.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 0x111111 + y); };
-    return MakeBmp(spec);
+    BmpRecipe recipe;
+    recipe.width = 4;
+    recipe.height = 3;
+    recipe.bitCount = 24;
+    recipe.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 0x111111 + y); };
+    return MakeBmp(recipe);
 }
 
 std::string BaseBmp8()
 {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.bitCount = 8;
-    spec.palette = {0x000000, 0xFFFFFF, 0x808080, 0x123456};
-    spec.colorsUsed = 4;
-    spec.pixel = [](int32_t x, int32_t) { return static_cast<uint32_t>(x); };
-    return MakeBmp(spec);
+    BmpRecipe recipe;
+    recipe.width = 4;
+    recipe.height = 2;
+    recipe.bitCount = 8;
+    recipe.palette = {0x000000, 0xFFFFFF, 0x808080, 0x123456};
+    recipe.colorsUsed = 4;
+    recipe.pixel = [](int32_t x, int32_t) { return static_cast<uint32_t>(x); };
+    return MakeBmp(recipe);
 }
 
 std::string BaseBmp32()
 {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.bitCount = 32;
-    spec.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(0x80000000u + x * 0x10101 + y); };
-    return MakeBmp(spec);
+    BmpRecipe recipe;
+    recipe.width = 2;
+    recipe.height = 2;
+    recipe.bitCount = 32;
+    recipe.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(0x80000000u + x * 0x10101 + y); };
+    return MakeBmp(recipe);
 }
 
 // A valid RGBA 16 x 16 PNG of noise, so that its image data spans many bytes.
@@ -70,11 +70,11 @@ std::string BasePng()
 // huge, so only the size limits can refuse it.
 std::string LargeOneBitBmp(int32_t width, int32_t height)
 {
-    BmpSpec spec;
-    spec.bitCount = 1;
-    spec.palette = {0x000000, 0xFFFFFF};
-    spec.pixel = [](int32_t, int32_t) { return 0u; };
-    std::string bmp = MakeBmp(spec);   // 1 x 1: one padded row of 4 bytes
+    BmpRecipe recipe;
+    recipe.bitCount = 1;
+    recipe.palette = {0x000000, 0xFFFFFF};
+    recipe.pixel = [](int32_t, int32_t) { return 0u; };
+    std::string bmp = MakeBmp(recipe);   // 1 x 1: one padded row of 4 bytes
     bmp.resize(bmp.size() - 4);
     PutLittleEndian32(bmp, kBmpWidthField, static_cast<uint32_t>(width));
     PutLittleEndian32(bmp, kBmpHeightField, static_cast<uint32_t>(height));
@@ -246,36 +246,36 @@ TEST(BadInputTest, CorruptBmpFails)
         {"bit fields on a 24-bit picture", [] { return WithLe32(BaseBmp24(), kBmpCompressionField, 3); }},
         {"JPEG compression", [] { return WithLe32(BaseBmp32(), kBmpCompressionField, 4); }},
         {"bit fields with other masks", [] {
-             BmpSpec spec;
-             spec.width = 2;
-             spec.height = 2;
-             spec.bitCount = 32;
-             spec.compression = 3;
-             spec.masks = {0x000000FFu, 0x0000FF00u, 0x00FF0000u};
-             spec.pixel = [](int32_t, int32_t) { return 0u; };
-             return MakeBmp(spec);
+             BmpRecipe recipe;
+             recipe.width = 2;
+             recipe.height = 2;
+             recipe.bitCount = 32;
+             recipe.compression = 3;
+             recipe.masks = {0x000000FFu, 0x0000FF00u, 0x00FF0000u};
+             recipe.pixel = [](int32_t, int32_t) { return 0u; };
+             return MakeBmp(recipe);
          }},
         {"bit fields without the masks", [] {
-             BmpSpec spec;
-             spec.width = 1;
-             spec.height = 1;
-             spec.bitCount = 32;
-             spec.compression = 3;
-             spec.pixel = [](int32_t, int32_t) { return 0u; };
-             return MakeBmp(spec);   // no masks after the header
+             BmpRecipe recipe;
+             recipe.width = 1;
+             recipe.height = 1;
+             recipe.bitCount = 32;
+             recipe.compression = 3;
+             recipe.pixel = [](int32_t, int32_t) { return 0u; };
+             return MakeBmp(recipe);   // no masks after the header
          }},
         {"bit fields after a header with no place for them", [] {
-             BmpSpec spec;
-             spec.width = 2;
-             spec.height = 1;
-             spec.bitCount = 32;
-             spec.compression = 3;
-             spec.infoSize = 44;
+             BmpRecipe recipe;
+             recipe.width = 2;
+             recipe.height = 1;
+             recipe.bitCount = 32;
+             recipe.compression = 3;
+             recipe.infoSize = 44;
              // The standard masks where a 40-byte header would have them, red inside the header,
              // green and blue in the pixels: still no masks for a 44-byte header.
-             spec.masks = {0x00FF0000u};
-             spec.pixel = [](int32_t x, int32_t) { return x == 0 ? 0x0000FF00u : 0x000000FFu; };
-             return MakeBmp(spec);
+             recipe.masks = {0x00FF0000u};
+             recipe.pixel = [](int32_t x, int32_t) { return x == 0 ? 0x0000FF00u : 0x000000FFu; };
+             return MakeBmp(recipe);
          }},
         {"core header", [] { return WithLe32(BaseBmp24(), kBmpInfoSizeField, 12); }},
         {"info header size past the end", [] { return WithLe32(BaseBmp24(), kBmpInfoSizeField, 0xFFFFFFF0u); }},

@@ -10,7 +10,7 @@
 
 namespace {
 
-using grpdectest::BmpSpec;
+using grpdectest::BmpRecipe;
 using grpdectest::DecodeRun;
 using grpdectest::MakeBmp;
 using grpdectest::PixelAt;
@@ -39,21 +39,21 @@ uint32_t ExpectedPixel(int32_t x, int32_t y, uint32_t paletteSize, uint16_t bits
     }
 }
 
-BmpSpec PatternSpec(uint16_t bits, int32_t width, int32_t height, bool topDown, uint32_t paletteSize)
+BmpRecipe PatternRecipe(uint16_t bits, int32_t width, int32_t height, bool topDown, uint32_t paletteSize)
 {
-    BmpSpec spec;
-    spec.bitCount = bits;
-    spec.width = width;
-    spec.height = height;
-    spec.topDown = topDown;
-    for (uint32_t i = 0; i < paletteSize; ++i) spec.palette.push_back(PaletteEntry(i));
-    spec.colorsUsed = paletteSize;
-    spec.pixel = [bits, paletteSize](int32_t x, int32_t y) -> uint32_t {
+    BmpRecipe recipe;
+    recipe.bitCount = bits;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.topDown = topDown;
+    for (uint32_t i = 0; i < paletteSize; ++i) recipe.palette.push_back(PaletteEntry(i));
+    recipe.colorsUsed = paletteSize;
+    recipe.pixel = [bits, paletteSize](int32_t x, int32_t y) -> uint32_t {
         if (bits == 24) return Rgb(x, y);
         if (bits == 32) return Alpha(x, y) << 24 | Rgb(x, y);
         return IndexOf(x, y, paletteSize);
     };
-    return spec;
+    return recipe;
 }
 
 TEST(BmpDecTest, DecodesEveryStoredKind)
@@ -86,11 +86,11 @@ TEST(BmpDecTest, DecodesEveryStoredKind)
         {"32-bit top-down", 32, 3, 2, true, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
-        BmpSpec spec = PatternSpec(c.bits, c.width, c.height, c.topDown, c.paletteSize);
-        spec.colorsUsed = c.colorsUsedField;
-        spec.gapBeforePixels = c.gap;
-        spec.padLastRow = c.padLastRow;
-        const DecodeRun run = RunDecoder(GetGrpDec, MakeBmp(spec));
+        BmpRecipe recipe = PatternRecipe(c.bits, c.width, c.height, c.topDown, c.paletteSize);
+        recipe.colorsUsed = c.colorsUsedField;
+        recipe.gapBeforePixels = c.gap;
+        recipe.padLastRow = c.padLastRow;
+        const DecodeRun run = RunDecoder(GetGrpDec, MakeBmp(recipe));
         ASSERT_TRUE(run.Ok()) << c.name;
         ASSERT_EQ(run.width, c.width) << c.name;
         ASSERT_EQ(run.height, c.height) << c.name;
@@ -131,13 +131,13 @@ TEST(BmpDecTest, ThirtyTwoBitAlpha)
         {"BI_BITFIELDS, long header without alpha mask", 124, 3, rgbNoAlpha, false, true},
     };
     for (const Case& c : cases) {
-        BmpSpec spec = PatternSpec(32, 5, 3, false, 0);
-        spec.infoSize = c.infoSize;
-        spec.compression = c.compression;
-        spec.masks = c.masks;
+        BmpRecipe recipe = PatternRecipe(32, 5, 3, false, 0);
+        recipe.infoSize = c.infoSize;
+        recipe.compression = c.compression;
+        recipe.masks = c.masks;
         const bool allZero = c.alphaAllZero;
-        spec.pixel = [allZero](int32_t x, int32_t y) { return (allZero ? 0 : Alpha(x, y) << 24) | Rgb(x, y); };
-        const DecodeRun run = RunDecoder(GetGrpDec, MakeBmp(spec));
+        recipe.pixel = [allZero](int32_t x, int32_t y) { return (allZero ? 0 : Alpha(x, y) << 24) | Rgb(x, y); };
+        const DecodeRun run = RunDecoder(GetGrpDec, MakeBmp(recipe));
         ASSERT_TRUE(run.Ok()) << c.name;
         for (int32_t y = 0; y < 3; ++y) {
             for (int32_t x = 0; x < 5; ++x) {
@@ -152,9 +152,9 @@ TEST(BmpDecTest, ThirtyTwoBitAlpha)
 TEST(BmpDecTest, TransparentPixelsStayTransparentWhenAnyAlphaIsSet)
 {
     // One pixel with alpha means the byte is alpha: the zero-alpha pixels are see-through.
-    BmpSpec spec = PatternSpec(32, 3, 2, true, 0);
-    spec.pixel = [](int32_t x, int32_t y) { return (x == 2 && y == 1 ? 0x80000000u : 0u) | 0x123456u; };
-    const DecodeRun run = RunDecoder(GetGrpDec, MakeBmp(spec));
+    BmpRecipe recipe = PatternRecipe(32, 3, 2, true, 0);
+    recipe.pixel = [](int32_t x, int32_t y) { return (x == 2 && y == 1 ? 0x80000000u : 0u) | 0x123456u; };
+    const DecodeRun run = RunDecoder(GetGrpDec, MakeBmp(recipe));
     ASSERT_TRUE(run.Ok());
     EXPECT_EQ(PixelAt(run.pixels, 3, 0, 0), 0x00123456u);
     EXPECT_EQ(PixelAt(run.pixels, 3, 2, 1), 0x80123456u);
@@ -175,10 +175,10 @@ TEST(BmpDecTest, IndexPastThePaletteIsOpaqueBlack)
         {"1-bit, palette of 1, index 1", 1, 1, 1},
     };
     for (const Case& c : cases) {
-        BmpSpec spec = PatternSpec(c.bits, 4, 2, false, c.paletteSize);
+        BmpRecipe recipe = PatternRecipe(c.bits, 4, 2, false, c.paletteSize);
         const uint32_t bad = c.badIndex;
-        spec.pixel = [bad](int32_t x, int32_t y) { return x == 3 && y == 0 ? bad : 0u; };
-        const DecodeRun run = RunDecoder(GetGrpDec, MakeBmp(spec));
+        recipe.pixel = [bad](int32_t x, int32_t y) { return x == 3 && y == 0 ? bad : 0u; };
+        const DecodeRun run = RunDecoder(GetGrpDec, MakeBmp(recipe));
         ASSERT_TRUE(run.Ok()) << c.name;
         EXPECT_EQ(PixelAt(run.pixels, 4, 3, 0), 0xFF000000u) << c.name;
         EXPECT_EQ(PixelAt(run.pixels, 4, 0, 0), 0xFF000000u | PaletteEntry(0)) << c.name;

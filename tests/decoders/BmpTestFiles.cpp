@@ -16,14 +16,14 @@ void Append32(std::string& out, uint32_t value)
     Append16(out, static_cast<uint16_t>(value >> 16));
 }
 
-std::string StoredRow(const BmpSpec& spec, int32_t y)
+std::string StoredRow(const BmpRecipe& recipe, int32_t y)
 {
     std::string row;
     uint32_t bits = 0;       // pending bits of a palette row, leftmost first
     int pending = 0;
-    for (int32_t x = 0; x < spec.width; ++x) {
-        const uint32_t value = spec.pixel(x, y);
-        switch (spec.bitCount) {
+    for (int32_t x = 0; x < recipe.width; ++x) {
+        const uint32_t value = recipe.pixel(x, y);
+        switch (recipe.bitCount) {
         case 24:
             Append16(row, static_cast<uint16_t>(value));
             row.push_back(static_cast<char>(value >> 16));
@@ -32,8 +32,8 @@ std::string StoredRow(const BmpSpec& spec, int32_t y)
             Append32(row, value);
             break;
         default:
-            bits = (bits << spec.bitCount) | (value & ((1u << spec.bitCount) - 1));
-            pending += spec.bitCount;
+            bits = (bits << recipe.bitCount) | (value & ((1u << recipe.bitCount) - 1));
+            pending += recipe.bitCount;
             if (pending == 8) {
                 row.push_back(static_cast<char>(bits));
                 bits = 0;
@@ -48,31 +48,31 @@ std::string StoredRow(const BmpSpec& spec, int32_t y)
 
 }  // namespace
 
-std::string MakeBmp(const BmpSpec& spec)
+std::string MakeBmp(const BmpRecipe& recipe)
 {
     std::string info;
-    Append32(info, spec.infoSize);
-    Append32(info, static_cast<uint32_t>(spec.width));
-    Append32(info, static_cast<uint32_t>(spec.topDown ? -spec.height : spec.height));
+    Append32(info, recipe.infoSize);
+    Append32(info, static_cast<uint32_t>(recipe.width));
+    Append32(info, static_cast<uint32_t>(recipe.topDown ? -recipe.height : recipe.height));
     Append16(info, 1);
-    Append16(info, spec.bitCount);
-    Append32(info, spec.compression);
+    Append16(info, recipe.bitCount);
+    Append32(info, recipe.compression);
     Append32(info, 0);                 // image size
     Append32(info, 2835);              // 72 dpi
     Append32(info, 2835);
-    Append32(info, spec.colorsUsed);
+    Append32(info, recipe.colorsUsed);
     Append32(info, 0);                 // important colours
     // After a 40-byte header the masks follow it; a longer header holds them at the same place.
-    for (uint32_t mask : spec.masks) Append32(info, mask);
-    if (spec.infoSize > 40) info.resize(spec.infoSize, '\0');
-    for (uint32_t entry : spec.palette) Append32(info, entry);
-    info.append(spec.gapBeforePixels, '\x5A');
+    for (uint32_t mask : recipe.masks) Append32(info, mask);
+    if (recipe.infoSize > 40) info.resize(recipe.infoSize, '\0');
+    for (uint32_t entry : recipe.palette) Append32(info, entry);
+    info.append(recipe.gapBeforePixels, '\x5A');
 
     std::string pixels;
-    for (int32_t row = 0; row < spec.height; ++row) {
-        const int32_t y = spec.topDown ? row : spec.height - 1 - row;
-        std::string stored = StoredRow(spec, y);
-        if (spec.padLastRow || row != spec.height - 1) stored.resize((stored.size() + 3) / 4 * 4, '\0');
+    for (int32_t row = 0; row < recipe.height; ++row) {
+        const int32_t y = recipe.topDown ? row : recipe.height - 1 - row;
+        std::string stored = StoredRow(recipe, y);
+        if (recipe.padLastRow || row != recipe.height - 1) stored.resize((stored.size() + 3) / 4 * 4, '\0');
         pixels += stored;
     }
 

@@ -18,7 +18,7 @@ constexpr size_t kBmpBitCountField = 28;
 constexpr size_t kBmpCompressionField = 30;
 constexpr size_t kBmpColorsUsedField = 46;
 
-struct BmpSpec {
+struct BmpRecipe {
     int32_t width = 1;
     int32_t height = 1;            // picture height, positive
     bool topDown = false;          // stored with a negative height
@@ -35,7 +35,7 @@ struct BmpSpec {
     std::function<uint32_t(int32_t x, int32_t y)> pixel;
 };
 
-std::string MakeBmp(const BmpSpec& spec);
+std::string MakeBmp(const BmpRecipe& recipe);
 void PutLittleEndian32(std::string& bytes, size_t offset, uint32_t value);
 void PutLittleEndian16(std::string& bytes, size_t offset, uint16_t value);
 

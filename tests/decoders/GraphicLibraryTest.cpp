@@ -88,12 +88,12 @@ TEST_F(GraphicLibraryTest, DecodesEveryConformanceImageLikeLibpng)
 
 TEST_F(GraphicLibraryTest, DecodesABmpMadeInCode)
 {
-    grpdectest::BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bitCount = 24;
-    spec.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(0x102030 + x * 0x010000 + y * 0x000100); };
-    const DecodeRun run = RunDecoder(s_getGrpDec, grpdectest::MakeBmp(spec));
+    grpdectest::BmpRecipe recipe;
+    recipe.width = 3;
+    recipe.height = 2;
+    recipe.bitCount = 24;
+    recipe.pixel = [](int32_t x, int32_t y) { return static_cast<uint32_t>(0x102030 + x * 0x010000 + y * 0x000100); };
+    const DecodeRun run = RunDecoder(s_getGrpDec, grpdectest::MakeBmp(recipe));
     ASSERT_TRUE(run.Ok());
     ASSERT_EQ(run.width, 3);
     ASSERT_EQ(run.height, 2);

@@ -25,7 +25,7 @@ void PutU32(Bytes& b, size_t at, uint32_t v)
 
 // An 8-bit BMP made in code. Rows are given top-down; the file stores them bottom-up unless
 // topDown is set. Padding bytes and palette are filled with values that would show if read.
-struct BmpSpec {
+struct BmpRecipe {
     int32_t width = 0;
     std::vector<Bytes> rows;   // top-down, each width bytes
     bool topDown = false;
@@ -36,29 +36,29 @@ struct BmpSpec {
     uint8_t paddingByte = 0xEE;
 };
 
-Bytes MakeBmp(const BmpSpec& spec)
+Bytes MakeBmp(const BmpRecipe& recipe)
 {
-    const size_t stride = (static_cast<size_t>(spec.width) + 3) & ~size_t{3};
-    const size_t offset = 14 + spec.infoSize + 1024;
+    const size_t stride = (static_cast<size_t>(recipe.width) + 3) & ~size_t{3};
+    const size_t offset = 14 + recipe.infoSize + 1024;
     Bytes b(offset, 0);
     b[0] = 'B';
     b[1] = 'M';
     PutU32(b, 10, static_cast<uint32_t>(offset));
-    PutU32(b, 14, spec.infoSize);
-    PutU32(b, 18, static_cast<uint32_t>(spec.width));
-    const int32_t height = static_cast<int32_t>(spec.rows.size());
-    PutU32(b, 22, static_cast<uint32_t>(spec.topDown ? -height : height));
+    PutU32(b, 14, recipe.infoSize);
+    PutU32(b, 18, static_cast<uint32_t>(recipe.width));
+    const int32_t height = static_cast<int32_t>(recipe.rows.size());
+    PutU32(b, 22, static_cast<uint32_t>(recipe.topDown ? -height : height));
     PutU16(b, 26, 1);
-    PutU16(b, 28, spec.bitCount);
-    PutU32(b, 30, spec.compression);
+    PutU16(b, 28, recipe.bitCount);
+    PutU32(b, 30, recipe.compression);
     // A palette that is anything but grey: the reader must take the index as the level.
-    for (size_t i = 14 + spec.infoSize; i < offset; ++i)
+    for (size_t i = 14 + recipe.infoSize; i < offset; ++i)
         b[i] = 0xA5;
-    for (size_t n = 0; n < spec.rows.size(); ++n) {
-        const Bytes& row = spec.rows[spec.topDown ? n : spec.rows.size() - 1 - n];
+    for (size_t n = 0; n < recipe.rows.size(); ++n) {
+        const Bytes& row = recipe.rows[recipe.topDown ? n : recipe.rows.size() - 1 - n];
         b.insert(b.end(), row.begin(), row.end());
-        if (n + 1 < spec.rows.size() || spec.padLastRow)
-            b.insert(b.end(), stride - row.size(), spec.paddingByte);
+        if (n + 1 < recipe.rows.size() || recipe.padLastRow)
+            b.insert(b.end(), stride - row.size(), recipe.paddingByte);
     }
     PutU32(b, 2, static_cast<uint32_t>(b.size()));
     return b;
@@ -95,10 +95,10 @@ void ExpectEmpty(const org::CGrayScaleFile& f)
 
 TEST(GrayScaleFileTest, TwoByTwoIsStoredTopDownWithZeroRaised)
 {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.rows = {{20, 30}, {0, 10}};
-    const Bytes file = MakeBmp(spec);
+    BmpRecipe recipe;
+    recipe.width = 2;
+    recipe.rows = {{20, 30}, {0, 10}};
+    const Bytes file = MakeBmp(recipe);
     ASSERT_EQ(file.size(), 1078u + 2 * 4);   // each row padded to 4 bytes
 
     org::CGrayScaleFile image(file.data(), file.size());
@@ -138,18 +138,18 @@ TEST(GrayScaleFileTest, PaddedRowsBottomUpAndTopDown)
     for (int32_t width : {1, 3, 5, 6, 7, 8, 9}) {
         for (bool topDown : {false, true}) {
             SCOPED_TRACE("width " + std::to_string(width) + (topDown ? " top-down" : " bottom-up"));
-            BmpSpec spec;
-            spec.width = width;
-            spec.topDown = topDown;
+            BmpRecipe recipe;
+            recipe.width = width;
+            recipe.topDown = topDown;
             Bytes expected;
             for (int y = 0; y < 4; ++y) {
                 Bytes row;
                 for (int x = 0; x < width; ++x)
                     row.push_back(static_cast<uint8_t>(1 + y * 16 + x));
                 expected.insert(expected.end(), row.begin(), row.end());
-                spec.rows.push_back(row);
+                recipe.rows.push_back(row);
             }
-            const Bytes file = MakeBmp(spec);
+            const Bytes file = MakeBmp(recipe);
             org::CGrayScaleFile image(file.data(), file.size());
             EXPECT_EQ(Fields(image),
                       (Read{width, 4, static_cast<uint32_t>(width * 4), expected}));
@@ -159,11 +159,11 @@ TEST(GrayScaleFileTest, PaddedRowsBottomUpAndTopDown)
 
 TEST(GrayScaleFileTest, LastRowNeedsNoPaddingButAllItsPixels)
 {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.rows = {{1, 2, 3}, {4, 5, 6}};
-    spec.padLastRow = false;
-    Bytes file = MakeBmp(spec);
+    BmpRecipe recipe;
+    recipe.width = 3;
+    recipe.rows = {{1, 2, 3}, {4, 5, 6}};
+    recipe.padLastRow = false;
+    Bytes file = MakeBmp(recipe);
     {
         org::CGrayScaleFile image(file.data(), file.size());
         EXPECT_EQ(Fields(image), (Read{3, 2, 6, {1, 2, 3, 4, 5, 6}}));
@@ -175,18 +175,18 @@ TEST(GrayScaleFileTest, LastRowNeedsNoPaddingButAllItsPixels)
 
 TEST(GrayScaleFileTest, LargerInfoHeaderMovesThePixels)
 {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.infoSize = 124;   // the version 5 header
-    spec.rows = {{50, 60}, {70, 80}};
-    const Bytes file = MakeBmp(spec);
+    BmpRecipe recipe;
+    recipe.width = 2;
+    recipe.infoSize = 124;   // the version 5 header
+    recipe.rows = {{50, 60}, {70, 80}};
+    const Bytes file = MakeBmp(recipe);
     org::CGrayScaleFile image(file.data(), file.size());
     EXPECT_EQ(Fields(image), (Read{2, 2, 4, {50, 60, 70, 80}}));
 }
 
 TEST(GrayScaleFileTest, MalformedBlocksGiveAnEmptyImage)
 {
-    BmpSpec good;
+    BmpRecipe good;
     good.width = 4;
     good.rows = {{1, 2, 3, 4}, {5, 6, 7, 8}};
     const Bytes base = MakeBmp(good);
@@ -276,10 +276,10 @@ TEST(GrayScaleFileTest, OneRowOverThePixelCapIsRefused)
 
 TEST(GrayScaleFileTest, ReleaseAndMoveLeaveNoDanglingSizes)
 {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.rows = {{9, 8}};
-    const Bytes file = MakeBmp(spec);
+    BmpRecipe recipe;
+    recipe.width = 2;
+    recipe.rows = {{9, 8}};
+    const Bytes file = MakeBmp(recipe);
 
     org::CGrayScaleFile image(file.data(), file.size());
     org::CGrayScaleFile moved(std::move(image));
