@@ -109,36 +109,35 @@ void BlendRow(uint8_t* d, const uint8_t* s, int32_t width, uint32_t opacity)
 
 }  // namespace
 
-void DrawColorRow(uint8_t* d, const uint8_t* s, int32_t width)
+namespace {
+
+// Keeps the destination's bytes selected by keep and takes the rest from the source.
+void MergeRow(uint8_t* d, const uint8_t* s, int32_t width, uint32_t keep)
 {
     int32_t x = 0;
     if (kVectorRows) {
+        const Pixels4 keepv = {keep, keep, keep, keep};
         for (; x + 4 <= width; x += 4, d += 16, s += 16) {
             Pixels4 dv, sv;
             std::memcpy(&dv, d, 16);
             std::memcpy(&sv, s, 16);
-            dv = (dv & kPixelAlphaMask) | (sv & kPixelColorMask);
+            dv = (dv & keepv) | (sv & ~keepv);
             std::memcpy(d, &dv, 16);
         }
     }
-    for (; x < width; ++x, d += 4, s += 4)
-        StorePixel(d, (LoadPixel(d) & kPixelAlphaMask) | (LoadPixel(s) & kPixelColorMask));
+    for (; x < width; ++x, d += 4, s += 4) StorePixel(d, (LoadPixel(d) & keep) | (LoadPixel(s) & ~keep));
+}
+
+}  // namespace
+
+void DrawColorRow(uint8_t* d, const uint8_t* s, int32_t width)
+{
+    MergeRow(d, s, width, kPixelAlphaMask);
 }
 
 void DrawAlphaRow(uint8_t* d, const uint8_t* s, int32_t width)
 {
-    int32_t x = 0;
-    if (kVectorRows) {
-        for (; x + 4 <= width; x += 4, d += 16, s += 16) {
-            Pixels4 dv, sv;
-            std::memcpy(&dv, d, 16);
-            std::memcpy(&sv, s, 16);
-            dv = (dv & kPixelColorMask) | (sv & kPixelAlphaMask);
-            std::memcpy(d, &dv, 16);
-        }
-    }
-    for (; x < width; ++x, d += 4, s += 4)
-        StorePixel(d, (LoadPixel(d) & kPixelColorMask) | (LoadPixel(s) & kPixelAlphaMask));
+    MergeRow(d, s, width, kPixelColorMask);
 }
 
 void DrawBlendRow(uint8_t* d, const uint8_t* s, int32_t width, uint8_t opacity)
