@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/FileCtrl.h"
+#include "engine/SpriteCtrl.h"
 #include "tests/engine/FakeAppPlatform.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -159,6 +161,114 @@ TEST_F(KuvAppTest, WaitFlagsAndSkipRules)
     EXPECT_FALSE(app.CanPlaySound());
     app.GetConfig().nonactivePlaySound = 1;
     EXPECT_TRUE(app.CanPlaySound());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KuvAppTest, WindowPositionKeepsTheWindowOnScreen)
+{
+    WriteKuvInf();
+    ASSERT_TRUE(app.GetSystemInfo());
+    struct Case {
+        bool stored;
+        int32_t x, y;
+        int32_t expectedX, expectedY;
+    } cases[] = {
+        {false, 0, 0, 240, 212},        // centred on 1280 x 1024
+        {true, 100, 50, 100, 50},
+        {true, -801, -601, 0, 0},        // further off than the window is wide or high
+        {true, -800, -600, -800, -600},  // just inside that limit
+        {true, 5000, 5000, 1270, 1014},  // at most 10 pixels from the right and bottom edges
+    };
+    for (const auto& c : cases) {
+        app.GetConfig().setWindowPos = c.stored ? 1 : 0;
+        app.GetConfig().windowX = c.x;
+        app.GetConfig().windowY = c.y;
+        const POINT position = app.InitialWindowPosition(1280, 1024);
+        EXPECT_EQ(position.x, c.expectedX) << c.x;
+        EXPECT_EQ(position.y, c.expectedY) << c.y;
+        if (!c.stored) {
+            // A centred position is kept in the settings for the next start.
+            EXPECT_EQ(app.GetConfig().windowX, 240);
+            EXPECT_EQ(app.GetConfig().windowY, 212);
+        }
+    }
+}
+
+class KuvAppRunningTest : public KuvAppTest {
+protected:
+    void SetUp() override
+    {
+        WriteKuvInf();
+        dir.WriteHostFile("System/Graphic.so", ReadFile(KUV_GRAPHIC_LIB_PATH));
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(platform.window, nullptr);
+    }
+    void TearDown() override { app.ExitInstance(); }
+
+    static std::string ReadFile(const char* hostPath)
+    {
+        std::string bytes;
+        if (FILE* file = std::fopen(hostPath, "rb")) {
+            char block[65536];
+            size_t got = 0;
+            while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+            std::fclose(file);
+        }
+        return bytes;
+    }
+
+    // Paints the composed picture one colour and runs one idle pass over the given area.
+    void RepaintWith(uint8_t r, uint8_t g, uint8_t b, const RECT* area)
+    {
+        kuv::IGraphic* picture = app.GetSpriteCtrl()->GetGraphic(0);
+        ASSERT_NE(picture, nullptr);
+        picture->Fill(r, g, b, 255);
+        app.GetSpriteCtrl()->InvalidateSprite(app.GetSpriteCtrl()->GetSprite(0));
+        app.GetSpriteCtrl()->CollectUpdates();
+        app.GetSpriteCtrl()->Render();
+        app.AddUpdateRect(area);
+        platform.window->presented.clear();
+        app.OnIdle(0);
+    }
+};
+
+TEST_F(KuvAppRunningTest, RedrawIsClippedToTheBackBuffer)
+{
+    struct Case {
+        RECT area;
+        RECT shown;
+    } cases[] = {
+        {{0, 0, 0xffff, 0xffff}, {0, 0, 800, 600}},    // the whole-area mark
+        {{-50, -20, 100, 80}, {0, 0, 100, 80}},         // negative left and top
+        {{700, 500, 900, 700}, {700, 500, 800, 600}},   // past the right and bottom
+        {{300, 200, 310, 205}, {300, 200, 310, 205}},
+    };
+    uint8_t shade = 10;
+    for (const auto& c : cases) {
+        RepaintWith(shade, 0, 0, &c.area);
+        ASSERT_FALSE(platform.window->presented.empty()) << c.area.left;
+        const RECT& shown = platform.window->presented.back().rect;
+        EXPECT_EQ(shown.left, c.shown.left);
+        EXPECT_EQ(shown.top, c.shown.top);
+        EXPECT_EQ(shown.right, c.shown.right);
+        EXPECT_EQ(shown.bottom, c.shown.bottom);
+        EXPECT_EQ(platform.window->SurfacePixel(c.shown.left, c.shown.top), 0xFF000000u | (uint32_t{shade} << 16));
+        EXPECT_FALSE(app.IsUpdate());
+        shade = static_cast<uint8_t>(shade + 20);
+    }
+}
+
+TEST_F(KuvAppRunningTest, TheWindowOpensWithTheMenuAndFrameTimer)
+{
+    EXPECT_EQ(platform.windowTitle, "テスト");
+    ASSERT_EQ(platform.menuEntries.size(), 6u);
+    EXPECT_EQ(platform.menuEntries[0].text, "ゲーム(&G)");
+    EXPECT_TRUE(platform.window->IsTimerRunning(1));
+    EXPECT_EQ(platform.window->showCount, 1);
+    EXPECT_TRUE(platform.screenSaver.inhibited);
 }
 
 }  // namespace
