@@ -22,11 +22,6 @@ namespace {
 
 constexpr char kStringSection[] = "String";
 
-std::string Text(const org::CString& text)
-{
-    return text.IsNull() ? std::string() : std::string(text.GetBuf());
-}
-
 }  // namespace
 
 CKuvApp::CKuvApp() : m_spriteCtrl(std::make_unique<CSpriteCtrl>())
@@ -84,7 +79,7 @@ bool CKuvApp::InitInstance()
 
     // One engine per title: a second start asks the running one to come to the front and ends
     // without a word. Nothing of it is written at exit.
-    m_lock = m_platform->CreateInstanceLock(Text(m_strings[STR_TITLE]), [this] { OnActivateRequest(); });
+    m_lock = m_platform->CreateInstanceLock(org::ToStdString(m_strings[STR_TITLE]), [this] { OnActivateRequest(); });
     const auto acquired = m_lock->Acquire();
     if (acquired == plat::IInstanceLock::AcquireResult::kAlreadyRunning) {
         m_lock->ActivateRunning();
@@ -98,11 +93,11 @@ bool CKuvApp::InitInstance()
     m_ownsInstance = true;
 
     // The screen saver stays off while the game runs; what the player set is restored at exit.
-    m_platform->ScreenSaver().Inhibit(Text(m_strings[STR_TITLE]).c_str(), "ゲーム中");
+    m_platform->ScreenSaver().Inhibit(org::ToStdString(m_strings[STR_TITLE]).c_str(), "ゲーム中");
 
     if (!CheckScreen()) return false;
     if (m_platform->Mounts().IsOnOpticalDisc(m_strings[STR_EXEC_DIR].GetBuf())) {
-        m_platform->MessageBox("ＣＤ－ＲＯＭドライブ上からは実行できません。", Text(m_strings[STR_TITLE]).c_str(),
+        m_platform->MessageBox("ＣＤ－ＲＯＭドライブ上からは実行できません。", org::ToStdString(m_strings[STR_TITLE]).c_str(),
                                plat::MB_OK_ONLY);
         return false;
     }
@@ -125,7 +120,7 @@ bool CKuvApp::CheckScreen()
         return false;
     }
     if (!known || screen.depth < 16) {
-        m_platform->MessageBox("画面の色をHigh-color以上にして実行して下さい。", Text(m_strings[STR_TITLE]).c_str(),
+        m_platform->MessageBox("画面の色をHigh-color以上にして実行して下さい。", org::ToStdString(m_strings[STR_TITLE]).c_str(),
                                plat::MB_OK_ONLY);
         return false;
     }
@@ -134,13 +129,13 @@ bool CKuvApp::CheckScreen()
 
 bool CKuvApp::FindDataSource()
 {
-    CDataSourceLookup lookup(m_platform->Registry(), m_platform->Mounts(), Text(m_strings[STR_TITLE]),
-                             Text(m_strings[STR_BRAND]), Text(m_strings[STR_CODE_NAME]));
+    CDataSourceLookup lookup(m_platform->Registry(), m_platform->Mounts(), org::ToStdString(m_strings[STR_TITLE]),
+                             org::ToStdString(m_strings[STR_BRAND]), org::ToStdString(m_strings[STR_CODE_NAME]));
     std::string prefix;
     if (lookup.GetInstType() == 0) {
         while (!lookup.FindDisc(prefix)) {
             const int answer = m_platform->MessageBox("DiscをDVD-ROMドライブに入れてOKを押して下さい。",
-                                                      Text(m_strings[STR_TITLE]).c_str(),
+                                                      org::ToStdString(m_strings[STR_TITLE]).c_str(),
                                                       plat::MB_OKCANCEL_BUTTONS | plat::MB_ICON_INFO);
             if (answer != plat::ID_OK) return false;
         }
@@ -153,10 +148,10 @@ bool CKuvApp::FindDataSource()
 bool CKuvApp::Initialize()
 {
     m_strings[STR_CLASS_NAME] = "ZUNTEL";
-    const std::string folder = Text(m_strings[STR_EXEC_DIR]);
-    const std::string prefix = Text(m_strings[STR_SRC_DIR]);
+    const std::string folder = org::ToStdString(m_strings[STR_EXEC_DIR]);
+    const std::string prefix = org::ToStdString(m_strings[STR_SRC_DIR]);
 
-    const std::string graphicLibrary = folder + "\\" + Text(m_strings[STR_DLL_GRP]);
+    const std::string graphicLibrary = folder + "\\" + org::ToStdString(m_strings[STR_DLL_GRP]);
     if (!g_GrpCtrl.Initialize(graphicLibrary.c_str())) {
         WriteErrLog("g_GrpCtrl.Initialize( GetString( STR_DLL_GRP )) == false\n");
         const std::string message = graphicLibrary + "のロードに失敗しました。";
@@ -317,7 +312,7 @@ void CKuvApp::SetActive(bool active)
     m_active = active ? 1 : 0;
     if (m_platform != nullptr && m_ownsInstance) {
         if (active) {
-            m_platform->ScreenSaver().Inhibit(Text(m_strings[STR_TITLE]).c_str(), "ゲーム中");
+            m_platform->ScreenSaver().Inhibit(org::ToStdString(m_strings[STR_TITLE]).c_str(), "ゲーム中");
         } else {
             m_platform->ScreenSaver().Release();
         }
@@ -395,7 +390,7 @@ int CKuvApp::MessageBox(const char* text, int type)
 {
     if (text == nullptr) return plat::ID_CANCEL;
     if (plat::IGameWindow* window = GetGameWindow()) return window->MessageBox(text, type);
-    if (m_platform != nullptr) return m_platform->MessageBox(text, Text(m_strings[STR_TITLE]).c_str(), type);
+    if (m_platform != nullptr) return m_platform->MessageBox(text, org::ToStdString(m_strings[STR_TITLE]).c_str(), type);
     return plat::ID_CANCEL;
 }
 

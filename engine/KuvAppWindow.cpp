@@ -18,11 +18,6 @@ namespace kuv {
 
 namespace {
 
-std::string Text(const org::CString& text)
-{
-    return text.IsNull() ? std::string() : std::string(text.GetBuf());
-}
-
 // Where the window goes: the stored position kept on screen (at most 10 pixels from the right
 // and bottom edges, and not further off to the left or top than the window is wide or high), or
 // else the client area centred on the screen. Frames are drawn by the desktop here, so the
@@ -60,7 +55,7 @@ bool CKuvApp::CreateMainWindow()
     auto* mainWnd = new CMainWnd(this);
     const int32_t width = m_size[SIZE_WINDOW_W];
     const int32_t height = m_size[SIZE_WINDOW_H];
-    m_window = m_platform->CreateWindow(Text(m_strings[STR_TITLE]), width, height, BuildMainMenu(),
+    m_window = m_platform->CreateWindow(org::ToStdString(m_strings[STR_TITLE]), width, height, BuildMainMenu(),
                                         BuildMainAccelerators(), mainWnd);
     m_mainWnd = mainWnd;
     if (!m_window.window) {

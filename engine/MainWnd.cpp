@@ -497,7 +497,7 @@ void CMainWnd::OnManual()
         return;
     }
     const org::CString folder = m_app->GetString(STR_EXEC_DIR);
-    std::string path = folder.IsNull() ? std::string() : std::string(folder.GetBuf());
+    std::string path = org::ToStdString(folder);
     AddBackslash(path);
     path += help.GetBuf();
     // The desktop's program for the document shows it; asking again is left to that program

@@ -2,6 +2,8 @@
 // over double-byte characters.
 #pragma once
 
+#include <string>
+
 #include "foundation/Buffer.h"
 
 namespace org {
@@ -67,5 +69,11 @@ public:
 private:
     int CompareText(const char* text) const;
 };
+
+// The text up to the first zero byte as a std::string; empty for a null string.
+inline std::string ToStdString(const CString& text)
+{
+    return text.IsNull() ? std::string() : std::string(text.GetBuf());
+}
 
 }  // namespace org
