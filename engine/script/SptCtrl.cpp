@@ -5,7 +5,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/ErrLog.h"
@@ -14,12 +13,6 @@
 namespace kuv {
 
 namespace {
-
-// The text of a string, empty for a null one.
-std::string Text(const org::CString& text)
-{
-    return org::ToStdString(text);
-}
 
 bool ReadU32(org::IArchive& stream, uint32_t& value)
 {
@@ -161,7 +154,7 @@ bool CSptCtrl::PopScript()
     if (m_frames.IsEmpty()) return false;
     m_pNowFrame = m_frames.GetTail()->value;
     PositionNowFrame();
-    const std::string label = Text(m_pNowFrame->label);
+    const std::string label = org::ToStdString(m_pNowFrame->label);
     SetLabel(label.c_str());
     m_readTracker.SetStepCounter(m_pNowFrame->stepMaximum);
     return true;
@@ -189,7 +182,7 @@ bool CSptCtrl::JumpLabel(const char* label)
     const int64_t found = FindLabel(label);
     if (found < 0 || !SetPosition(static_cast<uint32_t>(found))) {
         ShowKey("ERR_FIND_LABEL");
-        WriteErrLog("err Jump label %s - [%s]\n", Text(m_pNowFrame->name).c_str(), label);
+        WriteErrLog("err Jump label %s - [%s]\n", org::ToStdString(m_pNowFrame->name).c_str(), label);
         return false;
     }
     return true;
@@ -197,7 +190,7 @@ bool CSptCtrl::JumpLabel(const char* label)
 
 bool CSptCtrl::SetLabel(const char* label)
 {
-    const std::string name = m_pNowFrame != nullptr ? Text(m_pNowFrame->name) : std::string();
+    const std::string name = m_pNowFrame != nullptr ? org::ToStdString(m_pNowFrame->name) : std::string();
     m_readTracker.SetLabel(name.c_str(), label);
     if (m_pNowFrame != nullptr) m_pNowFrame->label = label != nullptr ? label : "";
     return true;
@@ -216,7 +209,7 @@ bool CSptCtrl::SaveState(org::CArchive* archive)
     bool ok = WriteU32(*stream, static_cast<uint32_t>(m_frames.GetCount()));
     for (auto* node = m_frames.GetHead(); ok && node != nullptr; node = node->next) {
         const SPT_FRAME& frame = *node->value;
-        ok = WriteText(*stream, Text(frame.name)) && WriteText(*stream, Text(frame.label)) &&
+        ok = WriteText(*stream, org::ToStdString(frame.name)) && WriteText(*stream, org::ToStdString(frame.label)) &&
              WriteU32(*stream, frame.resumeOffset);
     }
     if (!ok) WriteErrLog("CSptCtrl::SaveState(){ Write() == 0 }\n");
