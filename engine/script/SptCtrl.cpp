@@ -52,7 +52,6 @@ bool WriteText(org::IArchive& stream, const std::string& text)
 CSptCtrl::CSptCtrl()
 {
     CSptDec::SetHost(this);
-    SetVariables(&m_variables);
 }
 
 CSptCtrl::~CSptCtrl()
@@ -69,7 +68,7 @@ bool CSptCtrl::Initialize(int /*slotCount*/)
 
 void CSptCtrl::TimerProc()
 {
-    if (m_bRun == 0 || m_bBreak != 0) return;
+    if (m_bRun == 0 || IsBreak()) return;
     int result = 1;
     while (result == 1) result = NextCmd();
     if (result == 0) return;

@@ -1,13 +1,13 @@
 // CSptCtrl: the engine's script control. On top of the decoder it keeps the stack of script
 // frames (so the common script "glo" can be called like a subroutine), finds labels, runs the
 // interpreter one tick at a time, stops on a failing line and stores its frame stack in saves.
-// The command table is supplied by a derived class.
+// The command table and its handlers come from CSptCmd.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/CurrentDir.h"
-#include "engine/script/SptDec.h"
+#include "engine/script/SptCmd.h"
 #include "engine/script/SptFrame.h"
 #include "engine/script/Variables.h"
 #include "foundation/Archive.h"
@@ -17,17 +17,13 @@
 
 namespace kuv {
 
-class ISptHost;
-
-class CSptCtrl : public CSptDec, public CCurrentDir, public org::CErrCode, public ISptDecHost {
+class CSptCtrl : public CSptCmd, public CCurrentDir, public org::CErrCode, public ISptDecHost {
 public:
     // The common script that "#label" lines call into.
     static constexpr const char* kGlobalScript = "glo";
 
     CSptCtrl();
     ~CSptCtrl() override;
-
-    void SetAppHost(ISptHost* host) { m_appHost = host; }
 
     // Stops the interpreter, deletes every frame and builds the command list (its failure is the
     // result). The image slots are set up by their own part of the control.
@@ -36,9 +32,6 @@ public:
     bool Run() { m_bRun = 1; return true; }
     bool Stop() { m_bRun = 0; return true; }
     bool IsRunning() const { return m_bRun != 0; }
-    // Set by the script's Break command; ticks then do nothing until the application clears it.
-    void SetBreak(bool on) { m_bBreak = on ? 1 : 0; }
-    bool IsBreak() const { return m_bBreak != 0; }
 
     // One tick: NextCmd while it asks to go on. A failing line shows "ERR_RUN_SPT_CMD" and stops
     // the interpreter.
@@ -54,15 +47,15 @@ public:
     bool PushScript(const char* name, const char* label, uint32_t offset);
     // Deletes the top frame and goes on in the one below. False when there was no frame or none
     // is left.
-    bool PopScript();
+    bool PopScript() override;
     // Replaces the top frame (the frames below stay). The new script is read first, so a
     // missing one leaves the stack as it was.
     bool LoadScript(const char* name, const char* label, uint32_t offset);
     // Pushes "glo" and jumps to label in it; the glo frame stays pushed when the label is missing.
     bool CallGlobal(const char* label);
-    // Moves to the first "[label]" in the current text: a plain byte search from its start, so a
-    // bracketed name inside a message line counts too. Shows "ERR_FIND_LABEL" when none.
-    bool JumpLabel(const char* label);
+    // Moves to the first label line "[label]" of the current text (a bracketed name inside a
+    // message or an argument is no target). Shows "ERR_FIND_LABEL" when none.
+    bool JumpLabel(const char* label) override;
 
     // Read tracking: makes label of the current script the current record and stores it in the
     // current frame (empty for null).
@@ -78,10 +71,7 @@ public:
 
     int GetFrameCount() const { return m_frames.GetCount(); }
     const SPT_FRAME* GetNowFrame() const { return m_pNowFrame; }
-    CSptVariables& GetVariables() { return m_variables; }
     CReadTracker& GetReadTracker() { return m_readTracker; }
-    const org::CString& GetInfo() const { return m_info; }
-    void SetInfo(const char* info) { m_info = info != nullptr ? info : ""; }
 
     // ISptDecHost
     void OnCountStep() override;
@@ -102,11 +92,7 @@ private:
     org::CList<SPT_FRAME*> m_frames;   // bottom first; the tail is current
     SPT_FRAME* m_pNowFrame = nullptr;
     uint8_t m_bRun = 0;
-    uint8_t m_bBreak = 0;
-    org::CString m_info;
-    CSptVariables m_variables;
     CReadTracker m_readTracker;
-    ISptHost* m_appHost = nullptr;
 };
 
 }  // namespace kuv

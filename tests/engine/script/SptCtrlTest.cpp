@@ -8,45 +8,15 @@
 
 #include "engine/FileCtrl.h"
 #include "engine/script/SptHost.h"
+#include "tests/engine/script/RecordingSptHost.h"
 #include "foundation/Archive.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-class RecordingHost : public kuv::ISptHost {
-public:
-    void ShowKeyMessage(const char* key) override { events.push_back(std::string("key:") + key); }
-    void SetMessage(const char* text, int length) override
-    {
-        events.push_back("mes:" + std::string(text, static_cast<size_t>(length)));
-    }
-    void WriteSystemSave() override { events.push_back("save"); }
-
-    std::vector<std::string> events;
-};
-
-// A control with the three commands the frame stack needs: Return (pop), Goto label (runs on in
-// the same tick) and SptLoad name (replace the top frame).
-class TestCtrl : public kuv::CSptCtrl {
-public:
-    bool CMD_Proc(int index) override
-    {
-        org::CString text;
-        switch (index) {
-        case 0: return PopScript();
-        case 1: return GetString(text) && JumpLabel(text.GetBuf());
-        default: return GetString(text) && LoadScript(text.GetBuf(), nullptr, 0);
-        }
-    }
-    const char* GetCmdName(int index) const override
-    {
-        static const char* const names[] = {"Return", "Goto", "SptLoad"};
-        return names[index];
-    }
-    uint8_t GetCmdFlag(int index) const override { return index == 1 ? 1 : 0; }
-    int GetCmdCount() const override { return 3; }
-};
+using RecordingHost = testsupport::RecordingSptHost;
+using TestCtrl = kuv::CSptCtrl;
 
 // Scripts in a temporary folder, found through the search folder "scr".
 class SptCtrlTest : public ::testing::Test {
@@ -55,6 +25,7 @@ protected:
     {
         kuv::CFileCtrl::ResetForTesting();
         ctrl.SetAppHost(&host);
+        host.SetCtrl(&ctrl);
         ASSERT_TRUE(ctrl.AddFolder("scr"));
         ASSERT_TRUE(ctrl.Initialize(16));
         Write("glo.txt", "junk [x]\r\n[sub]\r\nin glo\r\nReturn\r\n[other]\r\nother\r\nReturn\r\n");
@@ -94,11 +65,10 @@ TEST_F(SptCtrlTest, CallIntoGloReturnsToTheLineAfterTheCall)
     EXPECT_EQ(Ticks(1), Events{});   // the label line ends its tick
     EXPECT_EQ(NowLabel(), "sub");
     EXPECT_EQ(Ticks(1), Events{"mes:in glo"});
-    EXPECT_EQ(Ticks(1), Events{});   // Return
+    EXPECT_EQ(Ticks(1), Events{"mes:after"});   // Return goes on in the caller in the same tick
     ASSERT_EQ(ctrl.GetFrameCount(), 1);
     EXPECT_EQ(NowName(), "main");
     EXPECT_EQ(ctrl.GetNowFrame()->resumeOffset, 13u);
-    EXPECT_EQ(Ticks(1), Events{"mes:after"});
     EXPECT_TRUE(ctrl.IsRunning());
 }
 
@@ -114,7 +84,7 @@ TEST_F(SptCtrlTest, FailingLinesStopTheInterpreterWithTheMessage)
         {"#nolabel\r\nx\r\n", {"key:ERR_FIND_LABEL", "key:ERR_RUN_SPT_CMD"}, 2},   // glo stays pushed
         {"Return\r\nx\r\n", {"key:ERR_RUN_SPT_CMD"}, 0},                            // bottom frame
         {"Goto \"nowhere\"\r\nx\r\n", {"key:ERR_FIND_LABEL", "key:ERR_RUN_SPT_CMD"}, 1},
-        {"SptLoad \"missing\"\r\nx\r\n", {"key:ERR_RUN_SPT_CMD"}, 1},
+        {"SptLoad \"missing\"\r\nx\r\n", {"load:missing", "key:ERR_RUN_SPT_CMD"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -134,13 +104,13 @@ TEST_F(SptCtrlTest, FailingLinesStopTheInterpreterWithTheMessage)
 TEST_F(SptCtrlTest, GotoRunsOnIntoItsLabelLineAndOnlyLabelLinesAreTargets)
 {
     // "[t]" first occurs inside the message line; the jump skips it for the label line.
-    Write("main.txt", "Goto \"t\"\r\nskipped\r\nsay [t] now\r\n[t]\r\nend\r\n");
+    Write("main.txt", "Goto \"t\"\r\nskipped\r\nsay [t] now\r\n[t]\r\nfin\r\n");
     ASSERT_TRUE(ctrl.LoadScript("main", nullptr, 0));
     ctrl.Run();
     EXPECT_EQ(Ticks(1), Events{});   // Goto and the "label" in the same tick
     EXPECT_EQ(NowLabel(), "t");
     EXPECT_EQ(ctrl.GetLineStartOffset(), 37);   // the line after the label line
-    EXPECT_EQ(Ticks(1), (Events{"mes:end"}));
+    EXPECT_EQ(Ticks(1), (Events{"mes:fin"}));
 
     ctrl.SetBreak(true);
     ASSERT_TRUE(ctrl.JumpLabel("t"));
@@ -229,7 +199,7 @@ TEST_F(SptCtrlTest, SavedFramesResumeInGloAndReturnToTheCaller)
     ASSERT_EQ(other.GetFrameCount(), 2);
     EXPECT_EQ(org::ToStdString(other.GetNowFrame()->label), "sub");
     other.Run();
-    for (int i = 0; i < 3; ++i) other.TimerProc();   // in glo, Return, after
+    for (int i = 0; i < 2; ++i) other.TimerProc();   // in glo; Return and after
     EXPECT_EQ(otherHost.events, (Events{"mes:in glo", "mes:after"}));
 }
 

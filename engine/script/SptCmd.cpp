@@ -1,0 +1,103 @@
+#include "engine/script/SptCmd.h"
+
+#include <chrono>
+
+#include "engine/ErrLog.h"
+
+namespace kuv {
+
+// The order is the command numbering scripts and tools rely on.
+const CSptCmd::tag_CMD_INFO CSptCmd::kCommands[kCommandCount] = {
+    {"BG", &CSptCmd::CMD_Unavailable, 1},
+    {"BG2", &CSptCmd::CMD_Unavailable, 1},
+    {"GrpLoad", &CSptCmd::CMD_Unavailable, 0},
+    {"GrpDraw", &CSptCmd::CMD_Unavailable, 0},
+    {"GrpRevDraw", &CSptCmd::CMD_Unavailable, 0},
+    {"SetGrpPos", &CSptCmd::CMD_Unavailable, 1},
+    {"SetRate", &CSptCmd::CMD_Unavailable, 1},
+    {"GR", &CSptCmd::CMD_Unavailable, 1},
+    {"Overlap", &CSptCmd::CMD_Unavailable, 0},
+    {"Braind", &CSptCmd::CMD_Unavailable, 0},
+    {"Vibration", &CSptCmd::CMD_Unavailable, 0},
+    {"FadeOut", &CSptCmd::CMD_Unavailable, 0},
+    {"FadeIn", &CSptCmd::CMD_Unavailable, 0},
+    {"Scroll", &CSptCmd::CMD_Unavailable, 0},
+    {"GrayScaleWipe", &CSptCmd::CMD_Unavailable, 0},
+    {"GrayScaleFade", &CSptCmd::CMD_Unavailable, 0},
+    {"GrayScaleDelayFade", &CSptCmd::CMD_Unavailable, 0},
+    {"MosaicIn", &CSptCmd::CMD_Unavailable, 0},
+    {"MosaicOut", &CSptCmd::CMD_Unavailable, 0},
+    {"SetMesWnd", &CSptCmd::CMD_Unavailable, 0},
+    {"WO", &CSptCmd::CMD_Unavailable, 0},
+    {"WC", &CSptCmd::CMD_Unavailable, 0},
+    {"BGM_P", &CSptCmd::CMD_Unavailable, 0},
+    {"BGM2_P", &CSptCmd::CMD_Unavailable, 0},
+    {"SE_P", &CSptCmd::CMD_Unavailable, 0},
+    {"VOICE_P", &CSptCmd::CMD_Unavailable, 0},
+    {"BGM_S", &CSptCmd::CMD_Unavailable, 0},
+    {"SE_S", &CSptCmd::CMD_Unavailable, 0},
+    {"VOICE_S", &CSptCmd::CMD_Unavailable, 0},
+    {"BGM_W", &CSptCmd::CMD_Unavailable, 0},
+    {"SE_W", &CSptCmd::CMD_Unavailable, 0},
+    {"VOICE_W", &CSptCmd::CMD_Unavailable, 0},
+    {"PlayMovie", &CSptCmd::CMD_Unavailable, 0},
+    {"SptLoad", &CSptCmd::CMD_SptLoad, 1},
+    {"Goto", &CSptCmd::CMD_Goto, 1},
+    {"if", &CSptCmd::CMD_If, 1},
+    {"rand", &CSptCmd::CMD_Rand, 1},
+    {"switch", &CSptCmd::CMD_Switch, 1},
+    {"SetSelGrp", &CSptCmd::CMD_Unavailable, 1},
+    {"SetSelBtn", &CSptCmd::CMD_Unavailable, 1},
+    {"EnableSelBtn", &CSptCmd::CMD_Unavailable, 1},
+    {"Select", &CSptCmd::CMD_Unavailable, 0},
+    {"SetInfo", &CSptCmd::CMD_SetInfo, 0},
+    {"FontSize", &CSptCmd::CMD_FontSize, 1},
+    {"Title", &CSptCmd::CMD_Unavailable, 0},
+    {"PlayerSel", &CSptCmd::CMD_Unavailable, 0},
+    {"Cutin", &CSptCmd::CMD_Unavailable, 0},
+    {"SetMode", &CSptCmd::CMD_SetMode, 1},
+    {"EnableZoom", &CSptCmd::CMD_Unavailable, 1},
+    {"Event", &CSptCmd::CMD_Event, 1},
+    {"CLK", &CSptCmd::CMD_Clk, 0},
+    {"Wait", &CSptCmd::CMD_Wait, 0},
+    {"Break", &CSptCmd::CMD_Break, 0},
+    {"Return", &CSptCmd::CMD_Return, 1},
+    {"End", &CSptCmd::CMD_End, 1},
+    {"EnableMenu", &CSptCmd::CMD_EnableMenu, 1},
+};
+
+CSptCmd::CSptCmd()
+    : m_random(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()))
+{
+    SetVariables(&m_variables);
+}
+
+CSptCmd::~CSptCmd() = default;
+
+bool CSptCmd::CMD_Proc(int index)
+{
+    if (index < 0 || index >= kCommandCount) return false;
+    m_runningCommand = index;
+    const bool result = (this->*kCommands[index].proc)();
+    m_runningCommand = -1;
+    return result;
+}
+
+const char* CSptCmd::GetCmdName(int index) const
+{
+    return index >= 0 && index < kCommandCount ? kCommands[index].name : nullptr;
+}
+
+uint8_t CSptCmd::GetCmdFlag(int index) const
+{
+    return index >= 0 && index < kCommandCount ? kCommands[index].flag : 0;
+}
+
+bool CSptCmd::CMD_Unavailable()
+{
+    WriteErrLog("CSptCmd::CMD_Proc(){ %s is not available in this build }\n",
+                m_runningCommand >= 0 ? kCommands[m_runningCommand].name : "?");
+    return false;
+}
+
+}  // namespace kuv

@@ -1,0 +1,100 @@
+// CSptCmd: the table of the 56 script commands (name, handler, whether the next line runs in the
+// same tick) and their handlers. It supplies the decoder's four table operations; the script
+// control derives from it, so every handler runs on the one script-control object and reads its
+// arguments through the decoder.
+//
+// Handler conventions: a required argument that cannot be read fails the line at once (a missing
+// number reads as 0, so it only counts as missing once the argument list has ended); an optional
+// one keeps its default; a list of slots is read until a read fails. A failing handler stops the
+// interpreter with "ERR_RUN_SPT_CMD".
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "engine/script/SptDec.h"
+#include "engine/script/Variables.h"
+#include "foundation/String.h"
+
+namespace kuv {
+
+class ISptHost;
+
+// Text heights the FontSize command accepts: a positive height whose text line (with ruby and
+// spacing) still fits the 600-pixel screen several times over.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 128;
+
+class CSptCmd : public CSptDec {
+public:
+    static constexpr int kCommandCount = 56;
+
+    CSptCmd();
+    ~CSptCmd() override;
+
+    bool CMD_Proc(int index) override;
+    const char* GetCmdName(int index) const override;
+    uint8_t GetCmdFlag(int index) const override;
+    int GetCmdCount() const override { return kCommandCount; }
+
+    void SetAppHost(ISptHost* host) { m_appHost = host; }
+    ISptHost* GetAppHost() const { return m_appHost; }
+
+    // Set by the script's Break command; ticks then do nothing until the application clears it.
+    void SetBreak(bool on) { m_bBreak = on ? 1 : 0; }
+    bool IsBreak() const { return m_bBreak != 0; }
+
+    // The save title set by SetInfo.
+    const org::CString& GetInfo() const { return m_info; }
+    void SetInfo(const char* info) { m_info = info != nullptr ? info : ""; }
+
+    CSptVariables& GetVariables() { return m_variables; }
+
+    // The frame operations of the script control that the flow commands use.
+    virtual bool JumpLabel(const char* label) = 0;
+    virtual bool PopScript() = 0;
+
+    // rand draws from a generator seeded once per control; tests fix the seed.
+    void SeedRandomForTesting(uint32_t seed) { m_random.seed(seed); }
+
+protected:
+    using Handler = bool (CSptCmd::*)();
+    struct tag_CMD_INFO {
+        const char* name;
+        Handler proc;
+        uint8_t flag;   // 1 = the next line runs in the same tick
+    };
+
+    // Flow commands (SptCmdFlow.cpp).
+    bool CMD_SptLoad();
+    bool CMD_Goto();
+    bool CMD_If();
+    bool CMD_Rand();
+    bool CMD_Switch();
+    bool CMD_SetInfo();
+    bool CMD_FontSize();
+    bool CMD_SetMode();
+    bool CMD_Event();
+    bool CMD_Clk();
+    bool CMD_Wait();
+    bool CMD_Break();
+    bool CMD_Return();
+    bool CMD_End();
+    bool CMD_EnableMenu();
+    // The commands whose subsystems this build does not have yet: the line fails with a log line
+    // naming the command, so a script never silently skips a picture or a sound.
+    bool CMD_Unavailable();
+
+    CSptVariables m_variables;
+    ISptHost* m_appHost = nullptr;
+
+private:
+    static const tag_CMD_INFO kCommands[kCommandCount];
+
+    uint8_t m_bBreak = 0;
+    org::CString m_info;
+    int m_runningCommand = -1;
+    std::mt19937 m_random;
+};
+
+}  // namespace kuv
