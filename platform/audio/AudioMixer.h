@@ -1,0 +1,44 @@
+// The software mixer that stands in for the sound card's secondary buffers: it owns the list of
+// buffers and sums the playing ones, resampled to its device rate, into 16-bit stereo.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioFormat.h"
+
+namespace plat {
+
+struct AudioMixerState;
+
+class CAudioMixer {
+public:
+    // deviceRate: frames per second of the output; 0 or more than kMaxAudioRate gives
+    // kDefaultDeviceRate.
+    explicit CAudioMixer(uint32_t deviceRate = kDefaultDeviceRate);
+    ~CAudioMixer();
+    CAudioMixer(const CAudioMixer&) = delete;
+    CAudioMixer& operator=(const CAudioMixer&) = delete;
+
+    uint32_t DeviceRate() const;
+
+    // A new, stopped buffer of bytes bytes of silence in format, at full volume. Null for an
+    // invalid format, a size under one frame or over kMaxAudioBufferBytes, or no memory. The
+    // buffer may outlive the mixer (it is simply not mixed any more).
+    std::unique_ptr<CAudioBuffer> CreateBuffer(const AudioFormat& format, uint32_t bytes);
+
+    // Writes frames frames of 16-bit stereo (left, right) at the device rate: the sum of every
+    // playing buffer at its volume, limited to the 16-bit range; silence when none plays.
+    // Moves the buffers' cursors and sets their notifications on the way. Called by the output
+    // (from its own thread) or by tests.
+    void Mix(int16_t* out, uint32_t frames);
+
+private:
+    static constexpr uint32_t kChunkFrames = 512;
+
+    std::shared_ptr<AudioMixerState> m_state;
+    float m_sum[kChunkFrames * 2];   // used under the state's lock
+};
+
+}  // namespace plat

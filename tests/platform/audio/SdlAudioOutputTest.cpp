@@ -1,0 +1,45 @@
+// The SDL output on SDL's dummy driver: its own thread drives the mixer in real time.
+#include <cstdlib>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Event.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SdlAudioOutput.h"
+#include "tests/platform/audio/MixerFixtures.h"
+
+namespace {
+
+TEST(SdlAudioOutputTest, TheDeviceThreadMovesTheBuffersWhileTheGameChangesThem)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::CAudioMixer mixer;
+    auto buffer = audiotest::ConstantBuffer(mixer, 4410, 1000);   // 100 ms
+    plat::CEvent half, stopped;
+    ASSERT_TRUE(buffer->SetNotifications({{2205 * 4, &half}, {plat::kAudioNotifyStop, &stopped}}));
+    buffer->Play(true);
+
+    plat::CSdlAudioOutput output;
+    ASSERT_TRUE(output.Start(&mixer)) << output.Error();
+    EXPECT_TRUE(output.IsRunning());
+    EXPECT_EQ(output.DriverName(), "dummy");
+
+    // While the device thread mixes, buffers come and go on this thread.
+    for (int i = 0; i < 20; ++i) {
+        auto extra = audiotest::ConstantBuffer(mixer, 441, 50);
+        extra->Play(true);
+        extra->SetVolume(-100 * i);
+    }
+    EXPECT_EQ(plat::WaitForAny({&half}, 3000), 0) << "the cursor passed the middle within 3 s";
+    ASSERT_TRUE(buffer->SetStopAt(0));
+    EXPECT_EQ(plat::WaitForAny({&stopped}, 3000), 0) << "and came round to the start again";
+    EXPECT_FALSE(buffer->IsPlaying());
+    EXPECT_EQ(buffer->GetCurrentPosition(), 0u);
+
+    output.Stop();
+    EXPECT_FALSE(output.IsRunning());
+    output.Stop();
+}
+
+}  // namespace
