@@ -1,0 +1,245 @@
+#include "engine/effect/EffectFrames.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "foundation/PixelRows.h"
+
+namespace kuv {
+
+namespace {
+
+int32_t CommonWidth(const PIXEL_VIEW& a, const PIXEL_VIEW& b) { return std::min(a.width, b.width); }
+int32_t CommonHeight(const PIXEL_VIEW& a, const PIXEL_VIEW& b) { return std::min(a.height, b.height); }
+
+bool HasPixels(const PIXEL_VIEW& v) { return v.bits != nullptr && v.width > 0 && v.height > 0; }
+
+uint8_t* Row(const PIXEL_VIEW& v, int32_t y) { return v.bits + static_cast<ptrdiff_t>(y) * v.pitch; }
+
+// Whole pixels, read and written through memcpy: the pixel memory is bytes.
+uint32_t Load(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// The common size of three pictures and a rule; false when any of them is empty.
+bool RuleArea(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to, const EFFECT_RULE& rule,
+              int32_t& width, int32_t& height)
+{
+    if (!HasPixels(dst) || !HasPixels(from) || !HasPixels(to) || rule.bytes == nullptr) return false;
+    width = std::min({dst.width, from.width, to.width, rule.width});
+    height = std::min({dst.height, from.height, to.height, rule.height});
+    return width > 0 && height > 0;
+}
+
+}  // namespace
+
+PIXEL_VIEW ViewOf(const IGraphic* image)
+{
+    PIXEL_VIEW v;
+    if (image == nullptr || image->GetBits() == nullptr) return v;
+    v.bits = image->GetBits();
+    v.width = image->GetWidth();
+    v.height = image->GetHeight();
+    v.pitch = image->GetPitch();
+    return v;
+}
+
+void MakeFadeOutTables(int32_t p, uint8_t r, uint8_t g, uint8_t b, FADE_TABLES& tables)
+{
+    const int32_t target[3] = {b, g, r};
+    p = std::clamp(p, 0, 255);
+    for (int c = 0; c < 3; ++c) {
+        for (int32_t i = 0; i < 256; ++i) tables[c][i] = static_cast<uint8_t>((target[c] * p + i * (255 - p)) / 255);
+    }
+}
+
+void MakeFadeInTables(int32_t u, uint8_t r, uint8_t g, uint8_t b, FADE_TABLES& tables)
+{
+    const int32_t target[3] = {b, g, r};
+    u = std::clamp(u, 0, 255);
+    for (int c = 0; c < 3; ++c) {
+        for (int32_t i = 0; i < 256; ++i)
+            tables[c][i] = static_cast<uint8_t>(std::min(255, (target[c] * (255 - u) + i * u) / 255));
+    }
+}
+
+void FadeCheckerFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& src, const FADE_TABLES& tables, int parity)
+{
+    if (!HasPixels(dst) || !HasPixels(src)) return;
+    const int32_t width = CommonWidth(dst, src);
+    const int32_t height = CommonHeight(dst, src);
+    const uint8_t* tb = tables[0];
+    const uint8_t* tg = tables[1];
+    const uint8_t* tr = tables[2];
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* d = Row(dst, y);
+        const uint8_t* s = Row(src, y);
+        for (int32_t x = (y + parity) & 1; x < width; x += 2) {
+            d[x * 4 + 0] = tb[s[x * 4 + 0]];
+            d[x * 4 + 1] = tg[s[x * 4 + 1]];
+            d[x * 4 + 2] = tr[s[x * 4 + 2]];
+        }
+    }
+}
+
+void CrossFadeRows(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to, int32_t level,
+                   int32_t firstRow)
+{
+    if (!HasPixels(dst) || !HasPixels(from) || !HasPixels(to)) return;
+    const int32_t width = std::min(CommonWidth(dst, from), to.width);
+    const int32_t height = std::min(CommonHeight(dst, from), to.height);
+    firstRow &= 1;
+    const int32_t rows = (height - firstRow + 1) / 2;
+    if (rows <= 0) return;
+    BlendPixelRows(width, rows, Row(dst, firstRow), 2 * static_cast<ptrdiff_t>(dst.pitch), Row(to, firstRow),
+                   2 * static_cast<ptrdiff_t>(to.pitch), Row(from, firstRow), 2 * static_cast<ptrdiff_t>(from.pitch),
+                   level);
+}
+
+void RuleWipeFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to, const EFFECT_RULE& rule,
+                   bool reverse, int32_t u)
+{
+    int32_t width, height;
+    if (!RuleArea(dst, from, to, rule, width, height)) return;
+    // Without reverse 256 - w < u, i.e. w > 256 - u; with it w < u, i.e. (255 - w) > 255 - u. Both
+    // become key > threshold with key = w, or w flipped by xor.
+    const uint32_t flip = reverse ? 0xFFu : 0u;
+    const uint32_t threshold = reverse ? static_cast<uint32_t>(255 - u) : static_cast<uint32_t>(256 - u);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* w = rule.bytes + static_cast<ptrdiff_t>(y) * rule.width;
+        uint8_t* d = Row(dst, y);
+        const uint8_t* t = Row(to, y);
+        const uint8_t* f = Row(from, y);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t take = 0u - static_cast<uint32_t>((w[x] ^ flip) > threshold);
+            Store(d + x * 4, (Load(t + x * 4) & take) | (Load(f + x * 4) & ~take));
+        }
+    }
+}
+
+void RuleFadeFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to, const EFFECT_RULE& rule,
+                   bool reverse, int32_t s)
+{
+    int32_t width, height;
+    if (!RuleArea(dst, from, to, rule, width, height)) return;
+    uint8_t level[256];
+    for (int32_t w = 0; w < 256; ++w) level[w] = static_cast<uint8_t>(std::clamp((reverse ? 256 - w : w) + s, 0, 255));
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* w = rule.bytes + static_cast<ptrdiff_t>(y) * rule.width;
+        uint8_t* d = Row(dst, y);
+        const uint8_t* t = Row(to, y);
+        const uint8_t* f = Row(from, y);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t D = level[w[x]];
+            for (int c = 0; c < 4; ++c) {
+                const int32_t i = x * 4 + c;
+                d[i] = static_cast<uint8_t>((t[i] * D + f[i] * (255 - D)) >> 8);
+            }
+        }
+    }
+}
+
+void RuleDelayFadeFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to,
+                        const EFFECT_RULE& rule, bool reverse, int64_t elapsed, int64_t timePerLevel,
+                        int64_t fadeTime)
+{
+    int32_t width, height;
+    if (!RuleArea(dst, from, to, rule, width, height)) return;
+    // Per rule level: -1 the from colour, 256 the to colour, else the blend level.
+    constexpr int16_t kFrom = -1, kTo = 256;
+    int16_t level[256];
+    for (int32_t w = 0; w < 256; ++w) {
+        const int64_t d = elapsed - static_cast<int64_t>(reverse ? w : 256 - w) * timePerLevel;
+        if (d < 0) level[w] = kFrom;
+        else if (d >= fadeTime) level[w] = kTo;
+        else level[w] = static_cast<int16_t>(std::min<int64_t>(255, d * 255 / fadeTime));
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* w = rule.bytes + static_cast<ptrdiff_t>(y) * rule.width;
+        uint8_t* d = Row(dst, y);
+        const uint8_t* t = Row(to, y);
+        const uint8_t* f = Row(from, y);
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t l = level[w[x]];
+            uint8_t* out = d + x * 4;
+            const uint8_t* tp = t + x * 4;
+            const uint8_t* fp = f + x * 4;
+            for (int c = 0; c < 3; ++c) {
+                out[c] = l == kFrom ? fp[c]
+                         : l == kTo ? tp[c]
+                                    : static_cast<uint8_t>((tp[c] * l + fp[c] * (255 - l)) >> 8);
+            }
+            out[3] = 0;
+        }
+    }
+}
+
+void MosaicFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& src, int32_t g)
+{
+    if (!HasPixels(dst) || !HasPixels(src) || g < 1) return;
+    const int32_t width = CommonWidth(dst, src);
+    const int32_t height = CommonHeight(dst, src);
+    const int32_t half = g / 2;
+    for (int32_t by = 0; by < height; by += g) {
+        const int32_t sy = std::min(by + half, height - 1);
+        const uint8_t* s = Row(src, sy);
+        uint8_t* first = Row(dst, by);
+        int32_t bx = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // Blocks of 2, the finest and the most numerous: each pair of pixels becomes two copies of
+        // its second pixel (the upper half of the 64-bit pair).
+        if (g == 2) {
+            for (; bx + 2 <= width; bx += 2) {
+                uint64_t v;
+                std::memcpy(&v, s + bx * 4, 8);
+                v = (v >> 32) | (v & 0xFFFFFFFF00000000ull);
+                std::memcpy(first + bx * 4, &v, 8);
+            }
+        }
+#endif
+        // Whole blocks: the sample column lies inside; pixels go out two at a time.
+        for (; bx + g <= width; bx += g) {
+            const uint32_t px = Load(s + (bx + half) * 4);
+            const uint64_t pair = px | static_cast<uint64_t>(px) << 32;
+            uint8_t* d = first + bx * 4;
+            int32_t k = 0;
+            for (; k + 2 <= g; k += 2) std::memcpy(d + k * 4, &pair, 8);
+            if (k < g) Store(d + k * 4, px);
+        }
+        // The block cut off at the right edge.
+        if (bx < width) {
+            const uint32_t px = Load(s + std::min(bx + half, width - 1) * 4);
+            for (int32_t x = bx; x < width; ++x) Store(first + x * 4, px);
+        }
+        const int32_t end = std::min(by + g, height);
+        for (int32_t y = by + 1; y < end; ++y) std::memcpy(Row(dst, y), first, static_cast<size_t>(width) * 4);
+    }
+}
+
+void StretchFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& src, const RECT& source)
+{
+    if (!HasPixels(dst) || !HasPixels(src)) return;
+    auto at = [](int32_t i, int32_t origin, int64_t span, int32_t size, int32_t limit) {
+        // floor(i x span / size), also for a negative span.
+        const int64_t num = static_cast<int64_t>(i) * span;
+        int64_t q = num / size;
+        if (num % size != 0 && num < 0) --q;
+        return static_cast<int32_t>(std::clamp<int64_t>(origin + q, 0, limit - 1));
+    };
+    std::vector<int32_t> column(static_cast<size_t>(dst.width));
+    const int64_t spanX = static_cast<int64_t>(source.right) - source.left;
+    const int64_t spanY = static_cast<int64_t>(source.bottom) - source.top;
+    for (int32_t x = 0; x < dst.width; ++x) column[x] = at(x, source.left, spanX, dst.width, src.width);
+    for (int32_t y = 0; y < dst.height; ++y) {
+        const uint8_t* s = Row(src, at(y, source.top, spanY, dst.height, src.height));
+        uint8_t* d = Row(dst, y);
+        for (int32_t x = 0; x < dst.width; ++x) Store(d + x * 4, Load(s + column[x] * 4));
+    }
+}
+
+}  // namespace kuv
