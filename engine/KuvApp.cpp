@@ -10,6 +10,8 @@
 #include "engine/GrpCtrl.h"
 #include "engine/ProFile.h"
 #include "engine/SpriteCtrl.h"
+#include "engine/script/SptCtrl.h"
+#include "engine/script/SptHost.h"
 #include "foundation/File.h"
 #include "foundation/IniFile.h"
 #include "foundation/PathUtil.h"
@@ -178,15 +180,26 @@ bool CKuvApp::Initialize()
     }
     if (!CreateMainWindow()) return false;
 
-    // Not yet: the movie controller (this edition has none), the script control with its search
-    // folders and the system save. Without a system save read, exit writes none.
+    // Not yet: the movie controller (this edition has none).
+    if (!CreateScriptControl()) return false;
+    LoadSysData();
 
     m_config.variant[0] = 0;
     for (SOUND_CHANNEL_SETTING& channel : m_config.sound) channel.use = m_soundAvailable;
     if (!IsVoiceEnabled()) m_config.sound[SND_CH_VOICE].use = 0;
 
-    // Not yet: loading and running the script "start" and the quick-save sound.
+    if (!LoadScript("start", 0)) {
+        WriteErrLog("CKuvApp::Initialize(){ LoadScript() }\n");
+        MessageBox("スクリプトのロードに失敗しました。", plat::MB_OK_ONLY);
+        return false;
+    }
+    if (!m_sptCtrl->Run()) {
+        WriteErrLog("CKuvApp::Initialize(){ m_pSptCtrl->Run() }\n");
+        MessageBox("スクリプトの実行に失敗しました。", plat::MB_OK_ONLY);
+        return false;
+    }
     SetActive(true);
+    // Not yet: the quick-save sound.
 
     if (!CreateComposedImage()) return false;
     ShowMainWindow();
@@ -217,15 +230,17 @@ int CKuvApp::ExitInstance()
 {
     DestroyMainWindow();
     if (m_ownsInstance) {
-        // Not yet: the automatic save of a game in progress and the system save (written only
-        // after it was read, or when there was none: see CanWriteSystemSave).
+        // Not yet: the automatic save of a game in progress.
         SaveConfig(m_config);
+        SaveSysData();
     }
     if (m_backBuffer != nullptr) {
         g_GrpCtrl.Delete(m_backBuffer);
         m_backBuffer = nullptr;
     }
     m_spriteCtrl.reset();
+    m_sptCtrl.reset();
+    m_sptHost.reset();
     m_backLog.reset();
     if (m_platform != nullptr) m_platform->ScreenSaver().Release();
     if (m_lock) m_lock->Release();
@@ -244,10 +259,12 @@ int CKuvApp::OnIdle(int /*count*/)
     Update();
     if (!m_config.nonactivePlayGame && (!IsActive() || IsMinimized())) return 0;
     if (IsWaiting()) return 0;
-    // Not yet: one step of the interpreter. Without a script to run there is nothing to do until
-    // the next event, so the loop may block instead of spinning.
+    // Without a running script there is nothing to do until the next event, so the loop may
+    // block instead of spinning.
+    const bool stepping = m_sptCtrl && m_sptCtrl->IsRunning() && !m_sptCtrl->IsBreak();
+    if (stepping) m_sptCtrl->TimerProc();
     if (IsUpdate()) Redraw();
-    return 0;
+    return stepping ? 1 : 0;
 }
 
 void CKuvApp::CollectUpdates()
@@ -341,9 +358,8 @@ bool CKuvApp::IsCtrlSkip() const
 bool CKuvApp::CanSkip() const
 {
     if (m_config.skipMode == 0) return true;
-    // skip_mode 1 skips only text already read; that record belongs to the script control,
-    // which is not built yet, so nothing counts as read.
-    return false;
+    // skip_mode 1 skips only text already read.
+    return m_config.skipMode == 1 && m_sptCtrl && m_sptCtrl->GetReadTracker().IsRead();
 }
 
 bool CKuvApp::CanPlaySound() const
@@ -436,11 +452,6 @@ int32_t CKuvApp::GetSize(int index) const
 bool CKuvApp::IsMenuEnabled(int item) const
 {
     return item >= 0 && item < 4 && m_menuEnabled[static_cast<size_t>(item)] != 0;
-}
-
-void CKuvApp::EnableMenu(int item, bool enabled)
-{
-    if (item >= 0 && item < 4) m_menuEnabled[static_cast<size_t>(item)] = enabled ? 1 : 0;
 }
 
 }  // namespace kuv

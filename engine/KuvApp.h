@@ -2,8 +2,8 @@
 // the setting strings of Kuv.inf, the back buffer and the composed game image, and runs the frame
 // loop (OnIdle). One instance, g_Kuv, exists in the program (engine/Globals.cpp).
 //
-// Parts that arrive with later work are marked "not yet": the script control, the sound manager,
-// the screen stack, the movie controller and the save data. Where start-up or the frame loop
+// Parts that arrive with later work are marked "not yet": the sound manager, the screen stack,
+// the movie controller, the message window and the save slots. Where start-up or the frame loop
 // would use them, the step is skipped and says so in a comment; nothing pretends to succeed.
 #pragma once
 
@@ -17,6 +17,9 @@
 #include "engine/CharaCtrl.h"
 #include "engine/Config.h"
 #include "engine/Graphic.h"
+#include "engine/effect/EffectParams.h"
+#include "engine/effect/EffectTime.h"
+#include "engine/script/Variables.h"
 #include "foundation/String.h"
 #include "foundation/Update.h"
 
@@ -24,6 +27,8 @@ namespace kuv {
 
 class CMainWnd;
 class CSpriteCtrl;
+class CSptCtrl;
+class ISptHost;
 
 // Indices of the setting strings.
 enum : int {
@@ -125,7 +130,67 @@ public:
     bool IsReturnToExtras() const { return m_returnToExtras != 0; }
     // Menu-enabled flags: 0 return to title, 1 save, 2 load, 3 settings.
     bool IsMenuEnabled(int item) const;
-    void EnableMenu(int item, bool enabled);
+    // Enables or greys an item of the main window's menu: by command id, or by position of the
+    // menu bar when flags hold kMenuByPosition; greyed when they hold kMenuGrayed. The flags above
+    // follow the return-to-title (32775), save (32800, position 3), load (32801, position 4) and
+    // settings (32778) items. 0 without a window, else 1.
+    static constexpr uint32_t kMenuGrayed = 0x1;
+    static constexpr uint32_t kMenuByPosition = 0x400;
+    int EnableMenu(uint32_t item, uint32_t flags);
+    // 1 asks the window to close (the player's close, with its question); any other code closes
+    // it at once. 0 without a window.
+    int CloseMainWnd(int code);
+
+    // ---- pictures (KuvAppPicture.cpp) ----
+    // The composed game picture (sprite 0 of the game-image controller) and its presentation.
+    // Every transition starts from the back buffer, which holds what the window shows.
+    IGraphic* GetScreenGraphic() const;
+    // The canvas of the oldest pushed sprite controller, else the screen graphic.
+    IGraphic* GetBaseGraphic() const;
+    // A copy of image becomes the game picture, cross-faded in over time (scaled by the effect
+    // rule); at once while skipping or for a scaled time of 0.
+    bool GrpDraw(int32_t time, IGraphic* image);
+    // Runs an effect on the game picture; effects 2, 4, 7, 8 and 9 first make their image the
+    // game picture. Always true once it ran.
+    bool DrawEffect(int effect, EFFECT_RECORD& record);
+    bool FillScreen(int32_t time, uint8_t red, uint8_t green, uint8_t blue);
+    bool CrossFadeTo(int32_t time, IGraphic* image);
+    // Draws the game picture and the message window into image.
+    bool CopyScreen(IGraphic* image);
+    bool SetMesWnd(int32_t x, int32_t y, const char* windowImage, const char* buttonImage);
+    bool OpenMesWnd();
+    bool CloseMesWnd();
+    // The message window's open and close time by the effect settings.
+    int32_t MesWndEffectTime() const;
+    bool ScrollGraphic(int slot, int32_t time, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    bool EndStretchMode(int zero, uint32_t flags);
+    // The effect time rule's inputs now.
+    EFFECT_TIME_RULE GetEffectTimeRule() const;
+
+    // ---- graphic variants (GraphicVariant.cpp) ----
+    bool IsZoom() const { return m_config.variant[0] != 0; }
+    bool LoadGraphicVariant(IGraphic* target, const char* name, uint32_t mask);
+    bool LoadGraphicNormal(IGraphic* target, const char* name, uint32_t mask);
+    bool LoadGraphicStretch(IGraphic* target, const char* name, uint32_t mask);
+    bool LoadThumbnailGraphic(IGraphic* target, const char* name);
+
+    // ---- script (KuvAppScript.cpp) ----
+    CSptCtrl* GetSptCtrl() const { return m_sptCtrl.get(); }
+    CEventFlags& GetEventFlags() { return m_eventFlags; }
+    // Replaces the current script with name from its first line; the failure is logged.
+    bool LoadScript(const char* name, uint32_t offset);
+    // A message line of the script. Until the message window exists the text is kept and the
+    // script waits for a click.
+    void SetMessage(const char* text, int length);
+    const org::CString& GetLastMessage() const { return m_lastMessage; }
+    // The script's timed wait and click wait (nothing while skipping); false when the window
+    // timer cannot be started.
+    bool WaitTimer(int32_t ms);
+    bool WaitClick(int32_t ms);
+    // "Save\sys.sav" in the game folder. SaveSysData needs the script control, and refuses while
+    // a system save that exists could not be read (so it is never replaced by an empty one).
+    bool SaveSysData();
+    bool LoadSysData();
 
     CMainWnd* GetMainWnd() const { return m_mainWnd; }
     CBackLog* GetBackLog() const { return m_backLog.get(); }
@@ -145,6 +210,12 @@ public:
     plat::IGameWindow* GetGameWindow() const { return m_window.window.get(); }
 
 private:
+    // A copy of image becomes sprite 0 of the game picture, shown at the image's position; false
+    // (the previous picture stays) when the copy cannot be had.
+    bool SetGamePicture(IGraphic* image);
+    // A copy of the back buffer with the game picture and the message window drawn in.
+    IGraphic* NewScreenPicture();
+    bool CreateScriptControl();
     bool CheckScreen();
     bool FindDataSource();
     bool CreateComposedImage();
@@ -185,6 +256,11 @@ private:
     KUV_CONFIG m_config;
     IGraphic* m_backBuffer = nullptr;
     bool m_systemSaveLoaded = false;
+    std::unique_ptr<CSptCtrl> m_sptCtrl;
+    std::unique_ptr<ISptHost> m_sptHost;
+    CEventFlags m_eventFlags;
+    org::CString m_lastMessage;
+    uint8_t m_stretchView = 0;   // the zoom view's state, kept with saves
 };
 
 }  // namespace kuv

@@ -541,8 +541,16 @@ void CMainWnd::OnMinimize(bool minimized)
     m_app->ApplySoundFocus(!minimized && m_app->IsActive());
 }
 
+void CMainWnd::CloseAtOnce()
+{
+    if (m_window == nullptr) return;
+    m_closingAtOnce = true;
+    m_window->Close();
+}
+
 bool CMainWnd::OnCloseRequest()
 {
+    if (m_closingAtOnce) return true;
     if (m_confirmExit && m_app->ShowKeyMessage("GAME_END", kQuestion) == plat::ID_NO) return false;
     return true;
 }

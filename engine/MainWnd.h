@@ -114,6 +114,8 @@ public:
     bool IsMoviePlaying() const { return m_moviePlaying; }
     // Copies of the settings dlg_end, dlg_return_title and nonacrive_play_sound.
     void SetConfirmExit(bool on) { m_confirmExit = on; }
+    // Closes the window without the exit question (the script's End with a code other than 1).
+    void CloseAtOnce();
     void SetConfirmReturn(bool on) { m_confirmReturn = on; }
     void SetKeepSoundWhenMinimized(bool on) { m_keepSoundWhenMinimized = on; }
     bool IsConfirmExit() const { return m_confirmExit; }
@@ -186,6 +188,7 @@ private:
     uint32_t m_heldButtons = 0;             // MK_* bits of the buttons and modifier keys held
     bool m_moviePlaying = false;
     bool m_confirmExit = false;
+    bool m_closingAtOnce = false;
     bool m_confirmReturn = false;
     bool m_keepSoundWhenMinimized = false;
 };

@@ -22,17 +22,26 @@ CArchiveBuffer::CArchiveBuffer(const void* block, uint32_t length)
 {
 }
 
-uint32_t CArchiveBuffer::Seek(int32_t offset, int origin)
+namespace {
+
+// The target of a seek within [0, length]; an unknown origin stays at current.
+uint32_t ClampedSeek(int32_t offset, int origin, uint32_t current, uint32_t length)
 {
     int64_t base = 0;
     switch (origin) {
-    case kSeekCurrent: base = m_offset; break;
-    case kSeekEnd: base = m_length; break;
+    case kSeekCurrent: base = current; break;
+    case kSeekEnd: base = length; break;
     case kSeekBegin: base = 0; break;
-    default: return m_offset;
+    default: return current;
     }
-    const int64_t target = std::clamp<int64_t>(base + offset, 0, m_length);
-    m_offset = static_cast<uint32_t>(target);
+    return static_cast<uint32_t>(std::clamp<int64_t>(base + offset, 0, length));
+}
+
+}  // namespace
+
+uint32_t CArchiveBuffer::Seek(int32_t offset, int origin)
+{
+    m_offset = ClampedSeek(offset, origin, m_offset, m_length);
     return m_offset;
 }
 
@@ -95,6 +104,32 @@ void CArchive::SetName(const char* name)
     } else {
         m_name.SetString(name);
     }
+}
+
+uint32_t CArchiveMemory::Seek(int32_t offset, int origin)
+{
+    m_offset = ClampedSeek(offset, origin, m_offset, GetLength());
+    return m_offset;
+}
+
+uint32_t CArchiveMemory::Read(void* destination, uint32_t count)
+{
+    if (destination == nullptr || m_offset >= m_bytes.size()) return 0;
+    const uint32_t got = std::min<uint32_t>(count, GetLength() - m_offset);
+    std::memcpy(destination, m_bytes.data() + m_offset, got);
+    m_offset += got;
+    return got;
+}
+
+uint32_t CArchiveMemory::Write(const void* source, uint32_t count)
+{
+    if (source == nullptr || count == 0) return 0;
+    const uint64_t end = static_cast<uint64_t>(m_offset) + count;
+    if (end > UINT32_MAX) return 0;
+    if (end > m_bytes.size()) m_bytes.resize(static_cast<size_t>(end));
+    std::memcpy(m_bytes.data() + m_offset, source, count);
+    m_offset = static_cast<uint32_t>(end);
+    return count;
 }
 
 }  // namespace org

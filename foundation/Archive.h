@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/File.h"
 #include "foundation/String.h"
@@ -49,6 +50,25 @@ private:
     const char* m_begin;
     char* m_writable;   // m_begin when writing is allowed, else null
     uint32_t m_length;
+    uint32_t m_offset = 0;
+};
+
+// A stream over a block it owns and grows on writes past the end: files that are built in memory
+// and then written in one piece. Seeking clamps to the bytes written so far.
+class CArchiveMemory : public IArchive {
+public:
+    uint32_t Seek(int32_t offset, int origin) override;
+    uint32_t GetPosition() const override { return m_offset; }
+    uint32_t Read(void* destination, uint32_t count) override;
+    // Overwrites from the position and grows as needed; 0 when the total would pass 4 GiB - 1.
+    uint32_t Write(const void* source, uint32_t count) override;
+    bool IsEOF() const override { return m_offset >= m_bytes.size(); }
+    uint32_t GetLength() const override { return static_cast<uint32_t>(m_bytes.size()); }
+
+    const std::string& GetBytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
     uint32_t m_offset = 0;
 };
 

@@ -99,6 +99,15 @@ public:
     // (transitions call it in loops). The rectangle is clipped to the surface.
     virtual void Present(const RECT& rect, const uint8_t* bits, int32_t width, int32_t height, int32_t pitch) = 0;
 
+    // While a transition runs (between Begin and End), the game sees no input and no timer
+    // ticks; painting goes on. PollEffectInput delivers what is pending (so the picture shows
+    // and input is recorded, not handed on) and tells whether Ctrl and the left button are held.
+    // EndEffectInput drops what arrived meanwhile, so the click that cut an effect short does not
+    // reach the game.
+    virtual void BeginEffectInput() = 0;
+    virtual void PollEffectInput(bool& ctrlDown, bool& leftButtonDown) = 0;
+    virtual void EndEffectInput() = 0;
+
     virtual void EnableCommand(uint32_t command, bool enabled) = 0;
     virtual void EnableMenuPosition(int position, bool enabled) = 0;
 

@@ -150,6 +150,8 @@ bool CSptDec::SetText(char* text, uint32_t size)
 {
     m_pText = nullptr;
     m_textLength = 0;
+    m_labelLines.clear();
+    m_labelsIndexed = false;
     ClearPosition();
     if (text == nullptr) return false;
     const void* terminator = std::memchr(text, '\0', size);
@@ -189,19 +191,22 @@ int64_t CSptDec::GetReadOffset() const
 int64_t CSptDec::FindLabel(const char* label) const
 {
     if (label == nullptr || m_pText == nullptr) return -1;
-    const size_t labelLength = std::strlen(label);
-    for (const char* line = m_pText; line != nullptr; line = CBinary::NextLine(line)) {
-        const char* open = SkipSpaces(line);
-        if (*open != '[') continue;
-        const char* close = open + 1;
-        while (*close != '\0' && *close != ']' && !CBinary::IsCRLF(close)) {
-            close = CBinary::NextChar(close);
+    // One pass over the text finds every label line; later jumps look the name up.
+    if (!m_labelsIndexed) {
+        for (const char* line = m_pText; line != nullptr; line = CBinary::NextLine(line)) {
+            const char* open = SkipSpaces(line);
+            if (*open != '[') continue;
+            const char* close = open + 1;
+            while (*close != '\0' && *close != ']' && !CBinary::IsCRLF(close)) {
+                close = CBinary::NextChar(close);
+            }
+            if (*close != ']') continue;
+            m_labelLines.emplace(std::string(open + 1, close), static_cast<uint32_t>(open - m_pText));
         }
-        if (*close != ']') continue;
-        const size_t length = static_cast<size_t>(close - open - 1);
-        if (length == labelLength && std::memcmp(open + 1, label, length) == 0) return open - m_pText;
+        m_labelsIndexed = true;
     }
-    return -1;
+    const auto found = m_labelLines.find(label);
+    return found != m_labelLines.end() ? static_cast<int64_t>(found->second) : -1;
 }
 
 bool CSptDec::MoveToNextLine()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/String.h"
 
@@ -135,6 +136,9 @@ private:
     ISptDecHost* m_host = nullptr;
     CSptVariables* m_variables = nullptr;
     std::string* m_traceSink = nullptr;
+    // Offset of the first label line of each name, built on the first search in a text.
+    mutable std::unordered_map<std::string, uint32_t> m_labelLines;
+    mutable bool m_labelsIndexed = false;
 };
 
 }  // namespace kuv

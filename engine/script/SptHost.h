@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
+#include "engine/effect/EffectParams.h"
+
 namespace kuv {
 
 class CEventFlags;
+class IGraphic;
 
 class ISptHost {
 public:
@@ -35,6 +38,33 @@ public:
     virtual CEventFlags& GetEventFlags() = 0;
     // The text height of the player's text style.
     virtual void SetTextHeight(int32_t height) = 0;
+
+    // ---- pictures ----
+    // The player skips (Ctrl held, or skip mode on text that may be skipped).
+    virtual bool IsSkip() = 0;
+    // The zoom flag: the scene is composed at twice its size.
+    virtual bool IsZoom() = 0;
+    // Fill target from the variant of name chosen by mask and the application's variant flags,
+    // else from the plain name; Normal and Stretch take the zoom flag as 0 or 1 for the call.
+    virtual bool LoadGraphicVariant(IGraphic* target, const char* name, uint32_t mask) = 0;
+    virtual bool LoadGraphicNormal(IGraphic* target, const char* name, uint32_t mask) = 0;
+    virtual bool LoadGraphicStretch(IGraphic* target, const char* name, uint32_t mask) = 0;
+    // "S" + name into target (save thumbnails); false when there is no such file.
+    virtual bool LoadThumbnailGraphic(IGraphic* target, const char* name) = 0;
+    // Makes image (positioned in screen coordinates) the game picture with a cross-fade of time.
+    virtual bool GrpDraw(int32_t time, IGraphic* image) = 0;
+    // Runs a screen effect on the game picture (the effect numbers and records of EffectParams.h).
+    virtual bool DrawEffect(int effect, EFFECT_RECORD& record) = 0;
+    // The picture screens and effects start from.
+    virtual IGraphic* GetBaseGraphic() = 0;
+    // The message window: its images, and opening or closing it with the effect time.
+    virtual bool SetMesWnd(int32_t x, int32_t y, const char* windowImage, const char* buttonImage) = 0;
+    virtual bool OpenMesWnd() = 0;
+    virtual bool CloseMesWnd() = 0;
+    // Moves the picture of one slot from (x1, y1) to (x2, y2) over time.
+    virtual bool ScrollGraphic(int slot, int32_t time, int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
+    // Leaves the zoom view's double-size scene (see the application).
+    virtual bool EndStretchMode(int zero, uint32_t flags) = 0;
 };
 
 }  // namespace kuv

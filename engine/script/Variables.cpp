@@ -289,16 +289,29 @@ READ_LABEL* CReadTracker::FindReadLabel(const char* scriptName, const char* labe
         script->name.Set(name, nameLength);
     }
     if (label == nullptr) {
-        if (script->labels.empty()) script->labels.emplace_back();
+        if (script->labels.empty()) script->Append(READ_LABEL{});
         return &script->labels.front();
     }
     const uint32_t labelLength = static_cast<uint32_t>(std::strlen(label));
-    for (READ_LABEL& each : script->labels) {
-        if (SameBytes(each.label, label, labelLength)) return &each;
-    }
-    script->labels.emplace_back();
-    script->labels.back().label.Set(label, labelLength);
-    return &script->labels.back();
+    if (READ_LABEL* found = script->Find(label, labelLength)) return found;
+    READ_LABEL record;
+    record.label.Set(label, labelLength);
+    return &script->Append(std::move(record));
+}
+
+READ_LABEL* READ_SCRIPT::Find(const char* label, uint32_t length)
+{
+    const auto found = m_first.find(std::string(label, length));
+    return found != m_first.end() ? found->second : nullptr;
+}
+
+READ_LABEL& READ_SCRIPT::Append(READ_LABEL record)
+{
+    labels.push_back(std::move(record));
+    READ_LABEL& added = labels.back();
+    const org::CString& text = added.label;
+    m_first.emplace(text.IsNull() ? std::string() : std::string(text.GetBuffer(), text.GetLength()), &added);
+    return added;
 }
 
 bool CReadTracker::SaveReadTable(org::IArchive* file) const
@@ -354,7 +367,7 @@ bool CReadTracker::LoadReadTable(const void* data, int32_t size)
             READ_LABEL record;
             record.label.Set(text, length);
             record.maximum = static_cast<int>(maximum);   // stored as written, bit for bit
-            parsed.back().labels.push_back(std::move(record));
+            parsed.back().Append(std::move(record));
         }
     }
     // Records are appended, never merged; pointers into m_scripts (the current record) stay valid.

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
+#include <unordered_map>
 
 #include "foundation/Archive.h"
 #include "foundation/Array.h"
@@ -126,6 +128,15 @@ struct READ_LABEL {
 struct READ_SCRIPT {
     org::CString name;
     std::list<READ_LABEL> labels;   // in order of creation
+
+    // The first record of label (length bytes), or null.
+    READ_LABEL* Find(const char* label, uint32_t length);
+    // Appends a record and indexes it when it is the first of its label.
+    READ_LABEL& Append(READ_LABEL record);
+
+private:
+    // First record per label text: scripts with thousands of labels stay fast to look up.
+    std::unordered_map<std::string, READ_LABEL*> m_first;
 };
 
 // Read tracking: for each label of each script, how far the player has ever read past it. After

@@ -107,6 +107,27 @@ void CQtGameWindow::Present(const RECT& rect, const uint8_t* bits, int32_t width
     m_surface->Present(rect, bits, width, height, pitch);
 }
 
+void CQtGameWindow::BeginEffectInput()
+{
+    // The window's own timers (the screen timer among them) wait until the effect is over.
+    m_effectGuard.HoldTimersOf(this);
+    m_effectGuard.Start();
+}
+
+void CQtGameWindow::PollEffectInput(bool& ctrlDown, bool& leftButtonDown)
+{
+    m_effectGuard.PumpEvents();
+    ctrlDown = m_effectGuard.IsCtrlDown();
+    leftButtonDown = m_effectGuard.IsLeftButtonDown();
+}
+
+void CQtGameWindow::EndEffectInput()
+{
+    m_effectGuard.DiscardPendingInput();
+    m_effectGuard.Stop();
+    m_effectGuard.ReleaseTimers();
+}
+
 void CQtGameWindow::EnableCommand(uint32_t command, bool enabled) { m_menu.EnableCommand(command, enabled); }
 
 void CQtGameWindow::EnableMenuPosition(int position, bool enabled) { m_menu.EnableMenuPosition(position, enabled); }

@@ -26,6 +26,7 @@
 #include "platform/GameWindow.h"
 #include "platform/qt/GameKeyboard.h"
 #include "platform/qt/GameMenuBar.h"
+#include "platform/qt/EffectInputGuard.h"
 #include "platform/qt/GameSurface.h"
 
 namespace plat {
@@ -51,6 +52,9 @@ public:
     bool SetTimer(uint32_t id, uint32_t ms) override;
     void KillTimer(uint32_t id) override;
     void Present(const RECT& rect, const uint8_t* bits, int32_t width, int32_t height, int32_t pitch) override;
+    void BeginEffectInput() override;
+    void PollEffectInput(bool& ctrlDown, bool& leftButtonDown) override;
+    void EndEffectInput() override;
     void EnableCommand(uint32_t command, bool enabled) override;
     void EnableMenuPosition(int position, bool enabled) override;
     void SetFullScreen(bool on) override;
@@ -85,6 +89,7 @@ private:
 
     IWindowEvents* m_events;
     CGameSurface* m_surface;
+    CEffectInputGuard m_effectGuard;
     CGameKeyboard m_keyboard;
     CGameMenuBar m_menu;
     std::map<uint32_t, int> m_timers;   // engine id -> Qt timer id

@@ -8,34 +8,15 @@
 #include "engine/FileCtrl.h"
 #include "engine/SpriteCtrl.h"
 #include "tests/engine/FakeAppPlatform.h"
+#include "tests/engine/KuvAppFixture.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::FakeAppPlatform;
-
-class KuvAppTest : public ::testing::Test {
-protected:
-    KuvAppTest() : inFolder(dir.HostPath()), platform(dir)
-    {
-        kuv::CFileCtrl::ResetForTesting();
-        app.SetPlatform(&platform);
-    }
-    ~KuvAppTest() override { kuv::CFileCtrl::ResetForTesting(); }
-
-    void WriteKuvInf(const std::string& extra = "")
-    {
-        dir.WriteHostFile("Kuv.inf", "[system]\r\nTitle=テスト\r\nbrand=brand\r\ncode name=code\r\nwindow_w=800\r\n"
-                                     "window_h=600\r\nGraphicDecodeDLL=System\\Graphic.dll\r\nStrFile=strings.txt\r\n" +
-                                         extra);
-    }
-
-    testsupport::TempDir dir;
-    testsupport::ScopedCurrentDir inFolder;
-    FakeAppPlatform platform;
-    kuv::CKuvApp app;
-};
+using testsupport::KuvAppTest;
+using testsupport::KuvAppRunningTest;
 
 TEST_F(KuvAppTest, SystemInfoWithoutKuvInfKeepsDefaults)
 {
@@ -196,44 +177,6 @@ TEST_F(KuvAppTest, WindowPositionKeepsTheWindowOnScreen)
         }
     }
 }
-
-class KuvAppRunningTest : public KuvAppTest {
-protected:
-    void SetUp() override
-    {
-        WriteKuvInf();
-        dir.WriteHostFile("System/Graphic.so", ReadFile(KUV_GRAPHIC_LIB_PATH));
-        ASSERT_TRUE(app.InitInstance());
-        ASSERT_NE(platform.window, nullptr);
-    }
-    void TearDown() override { app.ExitInstance(); }
-
-    static std::string ReadFile(const char* hostPath)
-    {
-        std::string bytes;
-        if (FILE* file = std::fopen(hostPath, "rb")) {
-            char block[65536];
-            size_t got = 0;
-            while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-            std::fclose(file);
-        }
-        return bytes;
-    }
-
-    // Paints the composed picture one colour and runs one idle pass over the given area.
-    void RepaintWith(uint8_t r, uint8_t g, uint8_t b, const RECT* area)
-    {
-        kuv::IGraphic* picture = app.GetSpriteCtrl()->GetGraphic(0);
-        ASSERT_NE(picture, nullptr);
-        picture->Fill(r, g, b, 255);
-        app.GetSpriteCtrl()->InvalidateSprite(app.GetSpriteCtrl()->GetSprite(0));
-        app.GetSpriteCtrl()->CollectUpdates();
-        app.GetSpriteCtrl()->Render();
-        app.AddUpdateRect(area);
-        platform.window->presented.clear();
-        app.OnIdle(0);
-    }
-};
 
 TEST_F(KuvAppRunningTest, RedrawIsClippedToTheBackBuffer)
 {

@@ -140,6 +140,22 @@ private:
     int& m_destroyed;
 };
 
+TEST(ArchiveMemoryTest, GrowsOnWritesOverwritesInPlaceAndReadsBack)
+{
+    org::CArchiveMemory stream;
+    EXPECT_EQ(stream.Write("abcd", 4), 4u);
+    EXPECT_EQ(stream.Seek(1, org::kSeekBegin), 1u);
+    EXPECT_EQ(stream.Write("XYZW", 4), 4u);   // overwrites two bytes, appends two
+    EXPECT_EQ(stream.GetBytes(), "aXYZW");
+    EXPECT_EQ(stream.Seek(100, org::kSeekBegin), 5u);   // clamped to what was written
+    EXPECT_TRUE(stream.IsEOF());
+    EXPECT_EQ(stream.Seek(-2, org::kSeekEnd), 3u);
+    char out[8] = {};
+    EXPECT_EQ(stream.Read(out, 8), 2u);
+    EXPECT_EQ(std::string(out, 2), "ZW");
+    EXPECT_EQ(stream.Write(nullptr, 3), 0u);
+}
+
 TEST(ArchiveTest, OwnsItsStreamAndItsName)
 {
     int destroyed = 0;

@@ -4,6 +4,7 @@
 // ask to close.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -81,6 +82,24 @@ public:
     bool SetTimer(uint32_t id, uint32_t ms) override;
     void KillTimer(uint32_t id) override;
     void Present(const RECT& rect, const uint8_t* bits, int32_t width, int32_t height, int32_t pitch) override;
+    void BeginEffectInput() override { ++effectInputBegun; }
+    // Answers from effectInput, one entry per poll (the last one repeats; none: nothing held).
+    void PollEffectInput(bool& ctrlDown, bool& leftButtonDown) override
+    {
+        ++effectPolls;
+        ctrlDown = leftButtonDown = false;
+        if (effectInput.empty()) return;
+        const size_t at = std::min(effectPolls - 1, effectInput.size() - 1);
+        ctrlDown = effectInput[at].first;
+        leftButtonDown = effectInput[at].second;
+    }
+    void EndEffectInput() override { ++effectInputEnded; }
+
+    // --- Transitions ---
+    std::vector<std::pair<bool, bool>> effectInput;   // {Ctrl, left button} per poll
+    size_t effectPolls = 0;
+    int effectInputBegun = 0;
+    int effectInputEnded = 0;
     void EnableCommand(uint32_t command, bool enabled) override { commandEnabled[command] = enabled; }
     void EnableMenuPosition(int position, bool enabled) override { positionEnabled[position] = enabled; }
     void SetFullScreen(bool on) override;

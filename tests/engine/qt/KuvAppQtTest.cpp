@@ -86,6 +86,7 @@ protected:
         // The title is CP932 text here (the literal is compiled to CP932), as a game's file has it.
         dir.WriteHostFile("Kuv.inf", "[system]\r\nTitle=テスト\r\nbrand=brand\r\ncode name=code\r\n"
                                      "window_w=800\r\nwindow_h=600\r\nGraphicDecodeDLL=System\\Graphic.dll\r\n");
+        dir.WriteHostFile("SNR/start.txt", "[start]\r\nCLK 0\r\n");
     }
     ~KuvAppQtTest() override { kuv::CFileCtrl::ResetForTesting(); }
 
@@ -149,6 +150,11 @@ TEST_F(KuvAppQtTest, StartsOnTheQtWindowDrawsThroughTheFrameLoopAndGivesEveryIma
         ASSERT_NE(action, nullptr) << command.id;
         EXPECT_EQ(action->isEnabled(), command.enabled) << command.id;
     }
+
+    // The start script runs up to its click wait; then the loop has nothing more to do.
+    for (int pass = 0; pass < 10 && app.OnIdle(0) != 0; ++pass) {
+    }
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK));
 
     // A picture on the composed image (sprite 0 covers the game) reaches the surface through one
     // pass of the frame loop: a coloured block on black.

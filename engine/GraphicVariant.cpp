@@ -1,0 +1,80 @@
+#include "engine/GraphicVariant.h"
+
+#include <cstring>
+
+#include "engine/GrpCtrl.h"
+#include "engine/KuvApp.h"
+
+namespace kuv {
+
+std::string VariantName(const char* name, uint32_t mask, const uint8_t* flags)
+{
+    if (name == nullptr || flags == nullptr) return std::string();
+    std::string variant(name);
+    for (int bit = 0; bit < kVariantFlagCount; ++bit) {
+        if ((mask & (1u << bit)) == 0) continue;
+        const bool set = flags[bit] != 0;
+        if (bit == 0) {
+            variant += set ? '+' : '-';
+        } else {
+            variant += set ? '#' : '$';
+        }
+    }
+    return variant.size() <= kMaxVariantName ? variant : std::string();
+}
+
+bool LoadGraphicWithFlags(IGraphic* target, const char* name, uint32_t mask, const uint8_t* flags)
+{
+    if (target == nullptr || name == nullptr) return false;
+    IGraphic* loaded = nullptr;
+    const std::string variant = VariantName(name, mask, flags);
+    if (!variant.empty() && variant != name) loaded = g_GrpCtrl.New(variant.c_str(), false);
+    if (loaded == nullptr) loaded = g_GrpCtrl.New(name, false);
+    if (loaded == nullptr) return false;
+    target->Swap(loaded);
+    g_GrpCtrl.Delete(loaded);
+    return true;
+}
+
+bool CKuvApp::LoadGraphicVariant(IGraphic* target, const char* name, uint32_t mask)
+{
+    return LoadGraphicWithFlags(target, name, mask, m_config.variant);
+}
+
+namespace {
+
+// The variant loader with the zoom flag taken as zoom for the one call.
+bool LoadWithZoom(CKuvApp& app, uint8_t zoom, IGraphic* target, const char* name, uint32_t mask)
+{
+    uint8_t* flags = app.GetVariantFlags();
+    const uint8_t kept = flags[0];
+    flags[0] = zoom;
+    const bool loaded = app.LoadGraphicVariant(target, name, mask);
+    flags[0] = kept;
+    return loaded;
+}
+
+}  // namespace
+
+bool CKuvApp::LoadGraphicNormal(IGraphic* target, const char* name, uint32_t mask)
+{
+    return LoadWithZoom(*this, 0, target, name, mask);
+}
+
+bool CKuvApp::LoadGraphicStretch(IGraphic* target, const char* name, uint32_t mask)
+{
+    return LoadWithZoom(*this, 1, target, name, mask);
+}
+
+bool CKuvApp::LoadThumbnailGraphic(IGraphic* target, const char* name)
+{
+    if (target == nullptr || name == nullptr) return false;
+    const std::string thumbnail = std::string("S") + name;
+    IGraphic* loaded = g_GrpCtrl.New(thumbnail.c_str(), false);
+    if (loaded == nullptr) return false;
+    target->Swap(loaded);
+    g_GrpCtrl.Delete(loaded);
+    return true;
+}
+
+}  // namespace kuv

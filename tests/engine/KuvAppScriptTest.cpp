@@ -1,0 +1,162 @@
+// The engine running its scripts: start-up loads "start", the frame loop steps the interpreter,
+// messages wait for clicks, and global variables and event flags live in the system save.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/KuvApp.h"
+#include "engine/script/SptCtrl.h"
+#include "tests/engine/KuvAppFixture.h"
+#include "tests/engine/LogCapture.h"
+
+namespace {
+
+class KuvAppScriptTest : public testsupport::KuvAppRunningTest {
+protected:
+    std::string StartScript() const override
+    {
+        return "[start]\r\n@G2=5\r\n一行目\r\n#sub\r\nEvent 1, 3\r\n二行目\r\nFontSize 30\r\nEnableMenu 3, 0\r\n"
+               "End 0\r\n";
+    }
+    void SetUp() override
+    {
+        dir.WriteHostFile("SNR/glo.txt", "[other]\r\nReturn\r\n[sub]\r\n@3=@G2+1\r\nReturn\r\n");
+        KuvAppRunningTest::SetUp();
+    }
+    // Idle passes until the loop may block.
+    void RunIdle()
+    {
+        for (int i = 0; i < 100 && app.OnIdle(0) != 0; ++i) {
+        }
+    }
+    std::string LastMessage() const { return org::ToStdString(app.GetLastMessage()); }
+};
+
+TEST_F(KuvAppScriptTest, StartRunsWithMessagesWaitingForClicksAndAGloCall)
+{
+    kuv::CSptCtrl* ctrl = app.GetSptCtrl();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_TRUE(ctrl->IsRunning());
+    RunIdle();
+    EXPECT_EQ(LastMessage(), "一行目");
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK));
+    EXPECT_EQ(ctrl->GetVariables().GetGlobal(2), 5);
+    EXPECT_FALSE(dir.ReadHostFile("Save/sys.sav").empty());   // a global change is saved at once
+
+    app.OnClick();
+    RunIdle();
+    EXPECT_EQ(LastMessage(), "二行目");
+    EXPECT_EQ(ctrl->GetVariables().GetLocal(3), 6);
+    EXPECT_EQ(app.GetEventFlags().GetByte(1), 0x08);
+
+    app.OnClick();
+    RunIdle();
+    EXPECT_EQ(app.GetConfig().textStyle.textSize, 30);
+    EXPECT_FALSE(platform.window->positionEnabled.at(3));
+    EXPECT_FALSE(app.IsMenuEnabled(1));
+    EXPECT_TRUE(platform.window->IsDestroyed());   // End 0: no exit question
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(KuvAppScriptTest, TheSystemSaveCarriesGlobalsAndEventFlagsToTheNextStart)
+{
+    RunIdle();
+    app.OnClick();
+    RunIdle();
+    app.ExitInstance();
+
+    kuv::CKuvApp next;
+    next.SetPlatform(&platform);
+    ASSERT_TRUE(next.InitInstance());
+    EXPECT_EQ(next.GetSptCtrl()->GetVariables().GetGlobal(2), 5);
+    EXPECT_EQ(next.GetSptCtrl()->GetVariables().GetLocal(3), 0);   // locals are not kept
+    EXPECT_EQ(next.GetEventFlags().GetByte(1), 0x08);
+    next.ExitInstance();
+}
+
+TEST_F(KuvAppScriptTest, AnUnreadableSystemSaveIsNeverReplaced)
+{
+    app.ExitInstance();
+    const std::string foreign("\x0a\0\0\0garbage", 11);
+    dir.WriteHostFile("Save/sys.sav", foreign);
+    testsupport::LogCapture log;
+    kuv::CKuvApp next;
+    next.SetPlatform(&platform);
+    ASSERT_TRUE(next.InitInstance());
+    EXPECT_TRUE(log.Has("unreadable"));
+    for (int i = 0; i < 10; ++i) next.OnIdle(0);   // runs the global assignment
+    next.ExitInstance();
+    EXPECT_EQ(dir.ReadHostFile("Save/sys.sav"), foreign);
+}
+
+using KuvAppStartTest = testsupport::KuvAppTest;
+
+TEST_F(KuvAppStartTest, AMissingStartScriptIsFatal)
+{
+    WriteKuvInf();
+    dir.WriteHostFile("System/Graphic.so", testsupport::ReadFile(KUV_GRAPHIC_LIB_PATH));
+    testsupport::LogCapture log;
+    EXPECT_FALSE(app.InitInstance());
+    // The window exists by then, so the box is the window's.
+    ASSERT_NE(platform.window, nullptr);
+    ASSERT_FALSE(platform.window->messageBoxes.empty());
+    EXPECT_EQ(platform.window->messageBoxes[0].text, "スクリプトのロードに失敗しました。");
+    EXPECT_TRUE(log.Has("CKuvApp::Initialize(){ LoadScript() }"));
+    app.ExitInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// The sample game's own scripts: a label loop, a call into glo, a switch on what glo set and a
+// global start counter kept in the system save.
+class SampleScriptTest : public testsupport::KuvAppRunningTest {
+protected:
+    std::string StartScript() const override
+    {
+        return testsupport::ReadFile(KUV_SAMPLE_DIR "/SNR/start.txt");
+    }
+    void SetUp() override
+    {
+        dir.WriteHostFile("SNR/glo.txt", testsupport::ReadFile(KUV_SAMPLE_DIR "/SNR/glo.txt"));
+        KuvAppRunningTest::SetUp();
+    }
+    // Idle passes until the script waits; then a click or the timer that ends the wait.
+    std::string NextMessage()
+    {
+        for (int i = 0; i < 100 && app.OnIdle(0) != 0; ++i) {
+        }
+        const std::string message = org::ToStdString(app.GetLastMessage());
+        app.OnClick();
+        return message;
+    }
+};
+
+TEST_F(SampleScriptTest, GreetsTheFirstStartThenCountsStarts)
+{
+    EXPECT_EQ(NextMessage(), "Kuvへようこそ。これはサンプルゲームです。");
+    EXPECT_EQ(NextMessage(), "初めての起動です。");
+    kuv::CSptCtrl* ctrl = app.GetSptCtrl();
+    EXPECT_EQ(ctrl->GetVariables().GetLocal(1), 3);
+    EXPECT_EQ(ctrl->GetVariables().GetGlobal(1), 1);
+    EXPECT_EQ(org::ToStdString(ctrl->GetInfo()), "サンプルゲーム");
+    for (int i = 0; i < 100 && app.OnIdle(0) != 0; ++i) {
+    }
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_TIMER));   // the pause before End
+    app.ExitInstance();
+
+    kuv::CKuvApp next;
+    next.SetPlatform(&platform);
+    ASSERT_TRUE(next.InitInstance());
+    for (int i = 0; i < 100 && next.OnIdle(0) != 0; ++i) {
+    }
+    next.OnClick();
+    for (int i = 0; i < 100 && next.OnIdle(0) != 0; ++i) {
+    }
+    EXPECT_EQ(org::ToStdString(next.GetLastMessage()), "二回目以降の起動です。");
+    EXPECT_EQ(next.GetSptCtrl()->GetVariables().GetGlobal(1), 2);
+    next.ExitInstance();
+}
+
+}  // namespace
