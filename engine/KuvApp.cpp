@@ -10,6 +10,7 @@
 #include "engine/GrpCtrl.h"
 #include "engine/ProFile.h"
 #include "engine/SpriteCtrl.h"
+#include "engine/screens/GmBase.h"
 #include "engine/script/SptCtrl.h"
 #include "engine/script/SptHost.h"
 #include "foundation/File.h"
@@ -228,6 +229,9 @@ bool CKuvApp::CreateComposedImage()
 
 int CKuvApp::ExitInstance()
 {
+    while (PopSpriteCtrl() != nullptr) {
+    }
+    m_gamen.clear();   // deleted without ending them
     DestroyMainWindow();
     if (m_ownsInstance) {
         // Not yet: the automatic save of a game in progress.
@@ -276,13 +280,24 @@ void CKuvApp::CollectUpdates()
             AddUpdateRect(&rect);
         }
     }
-    // Not yet: the message window and the screens report their changes here.
+    // Not yet: the message window reports its changes here.
+    if (CGmBase* top = GetTopGamen()) {
+        if (top->IsUpdate()) {
+            RECT rect{0, 0, 0xffff, 0xffff};
+            if (top->GetUpdateRect(&rect) == nullptr) rect = RECT{0, 0, 0xffff, 0xffff};
+            AddUpdateRect(&rect);
+            top->ClearUpdate();
+        }
+    }
 }
 
 void CKuvApp::Update()
 {
-    // Not yet: message-window buttons and reveal, sound waits, ended screens, movie poll and the
-    // deferred commands.
+    // Not yet: message-window buttons and reveal, sound waits, movie poll and the deferred
+    // commands.
+    if (CGmBase* top = GetTopGamen()) {
+        if (!top->IsActive()) GamenEnd();
+    }
 }
 
 void CKuvApp::Redraw()
@@ -296,22 +311,20 @@ void CKuvApp::Redraw()
               std::min(dirty.bottom, height)};
     if (clip.right > clip.left && clip.bottom > clip.top) {
         IGraphic* canvas = m_spriteCtrl->Render();
-        if (canvas != nullptr) {
+        if (CGmBase* top = GetTopGamen()) {
+            // A screen covers the game picture.
+            if (!top->Draw(clip, m_backBuffer)) m_backBuffer->FillRect(clip, 0, 0, 0, 255);
+            top->ClearUpdate();
+        } else if (canvas != nullptr) {
             m_backBuffer->Draw(canvas, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, clip.left,
                                clip.top, 0);
         } else {
             m_backBuffer->FillRect(clip, 0, 0, 0, 255);
         }
-        // Not yet: the message window draws itself over the area, and a top screen replaces it.
+        // Not yet: the message window draws itself over the game picture.
         PresentToWindow(clip);
     }
     ClearUpdate();
-}
-
-void CKuvApp::SetWait(int flag, bool value)
-{
-    if (flag < 0 || flag >= WAIT_COUNT) return;
-    m_wait[static_cast<size_t>(flag)] = value ? 1 : 0;
 }
 
 bool CKuvApp::GetWait(int flag) const
@@ -368,16 +381,6 @@ bool CKuvApp::CanPlaySound() const
     return m_config.nonactivePlaySound || (IsActive() && !IsMinimized());
 }
 
-void CKuvApp::SetMode(int mode, bool on)
-{
-    switch (mode) {
-    case 0: m_autoMode = on ? 1 : 0; break;
-    case 1: m_skipMode = on ? 1 : 0; break;
-    case 2: m_config.effectScaling = on ? 1 : 0; break;
-    default: break;
-    }
-}
-
 bool CKuvApp::GetMode(int mode) const
 {
     switch (mode) {
@@ -392,12 +395,6 @@ void CKuvApp::OnCommand(int /*command*/)
 {
     // Not yet: the engine commands (settings, save and load sheets, quick save and load, return
     // to the title) arrive with the screens and the save data.
-}
-
-void CKuvApp::OnClick()
-{
-    // Not yet: the message flow. A click clears the click wait so a waiting script goes on.
-    SetWait(WAIT_CLICK, false);
 }
 
 // ---- messages and strings ----

@@ -8,9 +8,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <list>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/AppPlatform.h"
 #include "engine/BackLog.h"
@@ -25,6 +28,7 @@
 
 namespace kuv {
 
+class CGmBase;
 class CMainWnd;
 class CSpriteCtrl;
 class CSptCtrl;
@@ -60,6 +64,9 @@ enum : int {
     WAIT_OBJECT = 9,
     WAIT_COUNT = 10,
 };
+
+// Screens of the screen stack (0, 5 and other values name none).
+enum : int { GM_LOG = 1, GM_TITLE = 2, GM_PLAYERSEL = 3, GM_OMAKE = 4, GM_STRETCH = 6 };
 
 // Size table indices filled from Kuv.inf.
 enum : int { SIZE_WINDOW_W = 2, SIZE_WINDOW_H = 3 };
@@ -167,6 +174,27 @@ public:
     // The effect time rule's inputs now.
     EFFECT_TIME_RULE GetEffectTimeRule() const;
 
+    // ---- screen stack (KuvAppGamen.cpp) ----
+    // Creates, starts and pushes the screen of index (pausing the one below); WAIT_GAMEN holds
+    // the script while any screen is up. False, with a log line, when it cannot be created,
+    // initialised or started.
+    bool Gamen(int index, void* param);
+    // Ends the top screen (when still active) and removes it, then resumes the next one.
+    bool GamenEnd();
+    bool EndTopGamen();
+    bool ResumeGamen();
+    bool EndAllGamen();
+    CGmBase* GetTopGamen() const;
+    int GetGamenCount() const { return static_cast<int>(m_gamen.size()); }
+    // Makes the screen objects; tests give their own.
+    using GamenFactory = std::function<std::unique_ptr<CGmBase>(int index)>;
+    void SetGamenFactory(GamenFactory factory) { m_gamenFactory = std::move(factory); }
+    // Screens keep the game picture behind them: Push makes a new, empty controller current
+    // and keeps the old one; Pop deletes the current one and restores the last kept (none when
+    // none is kept).
+    CSpriteCtrl* PushSpriteCtrl();
+    CSpriteCtrl* PopSpriteCtrl();
+
     // ---- graphic variants (GraphicVariant.cpp) ----
     bool IsZoom() const { return m_config.variant[0] != 0; }
     bool LoadGraphicVariant(IGraphic* target, const char* name, uint32_t mask);
@@ -179,20 +207,35 @@ public:
     CEventFlags& GetEventFlags() { return m_eventFlags; }
     // Replaces the current script with name from its first line; the failure is logged.
     bool LoadScript(const char* name, uint32_t offset);
-    // A message line of the script. Until the message window exists the text is kept and the
-    // script waits for a click.
-    void SetMessage(const char* text, int length);
+    // ---- message flow (KuvAppMessage.cpp) ----
+    // A message: the previous one enters the backlog (commit), the voice is played (voice, play,
+    // wait: the script waits for it), the text is shown in its speaker's colour (show), revealed
+    // at the player's speed (reveal). Script lines pass all flags; a loaded save passes
+    // (false, true, true, true, true, false). False only for a null text.
+    bool SetMessage(const char* text, bool reveal, bool commit, bool show, bool voice, bool play, bool wait);
     const org::CString& GetLastMessage() const { return m_lastMessage; }
+    const org::CString& GetLastVoice() const { return m_lastVoice; }
+    // The text style the last message was shown with (its speaker's colour).
+    const TEXTSTYLE& GetLastMessageStyle() const { return m_lastStyle; }
+    bool AddBacklog(const char* text);
     // The script's timed wait and click wait (nothing while skipping); false when the window
     // timer cannot be started.
     bool WaitTimer(int32_t ms);
     bool WaitClick(int32_t ms);
+    // The auto mode's wait after a message: per displayed character, by auto_speed.
+    int32_t AutoDelay() const;
+    bool IsVoiceOff(const char* voiceName);
+    bool CanPlayVoice(const char* voiceName);
+    // Channel 0 the master volume; 1-3 their volume scaled by the master; others 0.
+    int32_t GetVolume(int channel) const;
     // "Save\sys.sav" in the game folder. SaveSysData needs the script control, and refuses while
     // a system save that exists could not be read (so it is never replaced by an empty one).
     bool SaveSysData();
     bool LoadSysData();
 
     CMainWnd* GetMainWnd() const { return m_mainWnd; }
+    // Tests of the main window make their own; the application then uses it, never deletes it.
+    void SetMainWndForTesting(CMainWnd* wnd) { m_mainWnd = wnd; }
     CBackLog* GetBackLog() const { return m_backLog.get(); }
     IGraphic* GetBackBuffer() const { return m_backBuffer; }
     CSpriteCtrl* GetSpriteCtrl() const { return m_spriteCtrl.get(); }
@@ -210,12 +253,20 @@ public:
     plat::IGameWindow* GetGameWindow() const { return m_window.window.get(); }
 
 private:
+    struct GAMEN_ENTRY {
+        std::unique_ptr<CGmBase> screen;
+        int index;
+    };
+    std::unique_ptr<CGmBase> CreateGamen(int index);
+    void EnableMenuCommand(uint32_t command, bool enabled);
     // A copy of image becomes sprite 0 of the game picture, shown at the image's position; false
     // (the previous picture stays) when the copy cannot be had.
     bool SetGamePicture(IGraphic* image);
     // A copy of the back buffer with the game picture and the message window drawn in.
     IGraphic* NewScreenPicture();
     bool CreateScriptControl();
+    // Plays (or only loads) the last voice on the voice channel; true when it plays.
+    bool PlayMessageVoice(bool play, bool wait);
     bool CheckScreen();
     bool FindDataSource();
     bool CreateComposedImage();
@@ -260,7 +311,14 @@ private:
     std::unique_ptr<ISptHost> m_sptHost;
     CEventFlags m_eventFlags;
     org::CString m_lastMessage;
+    org::CString m_lastVoice;
+    TEXTSTYLE m_lastStyle;
+    uint8_t m_voicePlayed = 0;
+    int32_t m_dispChars = 0;
     uint8_t m_stretchView = 0;   // the zoom view's state, kept with saves
+    std::vector<GAMEN_ENTRY> m_gamen;   // the top screen last
+    GamenFactory m_gamenFactory;
+    std::list<std::unique_ptr<CSpriteCtrl>> m_pushedSprites;   // the latest first
 };
 
 }  // namespace kuv

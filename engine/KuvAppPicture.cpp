@@ -52,7 +52,7 @@ IGraphic* CKuvApp::GetScreenGraphic() const
 
 IGraphic* CKuvApp::GetBaseGraphic() const
 {
-    // Not yet: the canvas of the oldest controller pushed by a screen.
+    if (!m_pushedSprites.empty() && m_pushedSprites.back()) return m_pushedSprites.back()->GetCanvas();
     return GetScreenGraphic();
 }
 

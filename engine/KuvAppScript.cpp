@@ -29,7 +29,11 @@ public:
     explicit CKuvSptHost(CKuvApp& app) : m_app(app) {}
 
     void ShowKeyMessage(const char* key) override { m_app.ShowKeyMessage(key, plat::MB_OK_ONLY); }
-    void SetMessage(const char* text, int length) override { m_app.SetMessage(text, length); }
+    void SetMessage(const char* text, int length) override
+    {
+        m_app.SetMessage(std::string(text, static_cast<size_t>(length > 0 ? length : 0)).c_str(), true, true, true,
+                         true, true, true);
+    }
     void WriteSystemSave() override { m_app.SaveSysData(); }
     bool LoadScript(const char* name) override { return m_app.LoadScript(name, 0); }
     bool WaitClick(int32_t ms) override { return m_app.WaitClick(ms); }
@@ -103,36 +107,6 @@ bool CKuvApp::LoadScript(const char* name, uint32_t offset)
                     "pFName, dwOffset ) == false }\n");
         return false;
     }
-    return true;
-}
-
-void CKuvApp::SetMessage(const char* text, int length)
-{
-    m_lastMessage.SetString(std::string(text != nullptr ? text : "", text != nullptr && length > 0 ? length : 0).c_str());
-    // Not yet: the message window reveals the text; until then the script waits for a click
-    // (or the skip) as it will after a reveal.
-    if (!IsSkip()) SetWait(WAIT_CLICK, true);
-}
-
-bool CKuvApp::WaitTimer(int32_t ms)
-{
-    if (IsSkip() || ms == 0) return true;
-    if (m_mainWnd == nullptr || !m_mainWnd->SetWaitTimer(static_cast<uint32_t>(ms < 0 ? 0 : ms))) {
-        WriteErrLog("CKuvApp::WaitTimer(){ m_pMainWnd->SetWaitTimer() == false }\n");
-        return false;
-    }
-    SetWait(WAIT_TIMER, true);
-    return true;
-}
-
-bool CKuvApp::WaitClick(int32_t ms)
-{
-    if (IsSkip()) return true;
-    if (ms != 0 && (m_mainWnd == nullptr || !m_mainWnd->SetWaitClick(static_cast<uint32_t>(ms < 0 ? 0 : ms)))) {
-        WriteErrLog("CKuvApp::WaitClick(){ m_pMainWnd->SetWaitClick() == false }\n");
-        return false;
-    }
-    SetWait(WAIT_CLICK, true);
     return true;
 }
 

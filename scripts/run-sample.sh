@@ -6,18 +6,15 @@ source scripts/packages.sh
 scripts/install-deps.sh "${KUV_BUILD_PACKAGES[@]}" "${KUV_RUN_PACKAGES[@]}"
 
 cmake -S . -B build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUV_BUILD_TESTS=OFF -DKUV_BUILD_BENCH=OFF
-cmake --build build/run -j "$(nproc)" --target Kuv Graphic
+cmake --build build/run -j "$(nproc)" --target Kuv sample_game
 
-# The game folder: the sample's files, with the libraries its Kuv.inf names in System/.
-game=build/sample-game
-rm -rf "$game"
-mkdir -p "$game/System"
-cp -r sample/. "$game/"
-cp build/run/decoders/graphic/Graphic.so "$game/System/"
+# The game folder (build/run/sample-game): the sample's files, the libraries its Kuv.inf names in
+# System/ and the pictures drawn at build time.
+game=build/run/sample-game
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display: set DISPLAY (X11) or WAYLAND_DISPLAY, or run inside a desktop session." >&2
   exit 2
 fi
 cd "$game"
-exec ../run/engine/main/Kuv "$@"
+exec ../engine/main/Kuv "$@"

@@ -57,6 +57,7 @@ protected:
         WriteKuvInf();
         dir.WriteHostFile("System/Graphic.so", ReadFile(KUV_GRAPHIC_LIB_PATH));
         dir.WriteHostFile("SNR/start.txt", StartScript());
+        WriteGameFiles();
         ASSERT_TRUE(app.InitInstance());
         ASSERT_NE(platform.window, nullptr);
     }
@@ -64,6 +65,8 @@ protected:
 
     // The script "start" of the game; by default it waits for a click for ever.
     virtual std::string StartScript() const { return "[start]\r\nCLK 0\r\n"; }
+    // More files of the game folder, written before the engine starts.
+    virtual void WriteGameFiles() {}
 
     // Paints the composed picture one colour and runs one idle pass over the given area.
     void RepaintWith(uint8_t r, uint8_t g, uint8_t b, const RECT* area)

@@ -124,6 +124,9 @@ TEST_F(KuvAppTest, WaitFlagsAndSkipRules)
         EXPECT_EQ(app.OnIdle(0), 0) << flag;
         app.SetWait(flag, false);
     }
+    // The end of a reveal (WAIT_TEXT cleared) starts the click wait.
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK));
+    app.SetWait(kuv::WAIT_CLICK, false);
     EXPECT_FALSE(app.IsWaiting());
     app.SetWait(kuv::WAIT_COUNT, true);   // out of range: ignored
     EXPECT_FALSE(app.IsWaiting());

@@ -89,6 +89,7 @@ protected:
     {
         platform.messageWindow = &window;
         app.SetPlatform(&platform);
+        app.SetMainWndForTesting(&wnd);
         window.position = POINT{100, 60};
     }
 

@@ -1,0 +1,194 @@
+// Draws the sample game's pictures: two backgrounds, a character with a transparent outline and a
+// grey rule image for wipes. Everything is made from simple shapes here, so the sample ships no
+// pictures from elsewhere.
+//
+// Usage: MakeSampleArt <folder>   (writes <folder>/BG_SKY.png, BG_ROOM.png, CH_MIO.png, RULE_DIAG.bmp)
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+class Canvas {
+public:
+    Canvas(int width, int height, Rgba fill) : m_width(width), m_height(height), m_pixels(width * height, fill) {}
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    Rgba& At(int x, int y) { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
+
+    // Blends colour over the pixel with the given coverage (0-1).
+    void Blend(int x, int y, Rgba colour, double coverage)
+    {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height || coverage <= 0) return;
+        Rgba& p = At(x, y);
+        const double a = std::min(1.0, coverage) * colour.a / 255.0;
+        const double keep = 1.0 - a;
+        p.r = static_cast<uint8_t>(colour.r * a + p.r * keep);
+        p.g = static_cast<uint8_t>(colour.g * a + p.g * keep);
+        p.b = static_cast<uint8_t>(colour.b * a + p.b * keep);
+        p.a = static_cast<uint8_t>(std::min(255.0, colour.a * std::min(1.0, coverage) + p.a * keep));
+    }
+    void VerticalGradient(Rgba top, Rgba bottom)
+    {
+        for (int y = 0; y < m_height; ++y) {
+            const double t = static_cast<double>(y) / (m_height - 1);
+            const Rgba c{Mix(top.r, bottom.r, t), Mix(top.g, bottom.g, t), Mix(top.b, bottom.b, t), 255};
+            for (int x = 0; x < m_width; ++x) At(x, y) = c;
+        }
+    }
+    // A filled ellipse with a one-pixel soft edge.
+    void Ellipse(double cx, double cy, double rx, double ry, Rgba colour)
+    {
+        for (int y = static_cast<int>(cy - ry - 1); y <= cy + ry + 1; ++y) {
+            for (int x = static_cast<int>(cx - rx - 1); x <= cx + rx + 1; ++x) {
+                const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+                const double d = (std::sqrt(dx * dx + dy * dy) - 1.0) * std::min(rx, ry);
+                Blend(x, y, colour, 0.5 - d);
+            }
+        }
+    }
+    void Rect(int left, int top, int right, int bottom, Rgba colour)
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) Blend(x, y, colour, 1.0);
+    }
+    // A trapezoid between two horizontal edges (body shapes).
+    void Trapezoid(double top, double bottom, double topLeft, double topRight, double bottomLeft,
+                   double bottomRight, Rgba colour)
+    {
+        for (int y = static_cast<int>(top); y < bottom; ++y) {
+            const double t = (y - top) / (bottom - top);
+            const double l = topLeft + (bottomLeft - topLeft) * t, r = topRight + (bottomRight - topRight) * t;
+            for (int x = static_cast<int>(l) - 1; x <= r + 1; ++x) {
+                const double cover = std::min(x + 1.0 - l, r - x);
+                Blend(x, y, colour, std::clamp(cover, 0.0, 1.0));
+            }
+        }
+    }
+
+    bool SavePng(const std::string& path) const
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return false;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+            png_destroy_write_struct(&png, &info);
+            std::fclose(file);
+            return false;
+        }
+        png_init_io(png, file);
+        png_set_IHDR(png, info, m_width, m_height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < m_height; ++y) {
+            png_write_row(png, reinterpret_cast<png_const_bytep>(&m_pixels[static_cast<size_t>(y) * m_width]));
+        }
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return std::fclose(file) == 0;
+    }
+
+private:
+    static uint8_t Mix(uint8_t a, uint8_t b, double t) { return static_cast<uint8_t>(a + (b - a) * t); }
+
+    int m_width, m_height;
+    std::vector<Rgba> m_pixels;
+};
+
+bool DrawSky(const std::string& path)
+{
+    Canvas c(800, 600, Rgba{0, 0, 0, 255});
+    c.VerticalGradient(Rgba{70, 130, 210, 255}, Rgba{200, 225, 245, 255});
+    c.Ellipse(640, 110, 45, 45, Rgba{255, 245, 200, 255});   // sun
+    for (int i = 0; i < 3; ++i) c.Ellipse(150 + i * 60, 140 + (i % 2) * 10, 60, 28, Rgba{255, 255, 255, 220});
+    c.Ellipse(200, 720, 420, 260, Rgba{90, 160, 80, 255});    // hills
+    c.Ellipse(650, 700, 380, 220, Rgba{70, 140, 70, 255});
+    return c.SavePng(path);
+}
+
+bool DrawRoom(const std::string& path)
+{
+    Canvas c(800, 600, Rgba{0, 0, 0, 255});
+    c.VerticalGradient(Rgba{235, 215, 180, 255}, Rgba{200, 170, 130, 255});
+    c.Rect(0, 430, 800, 600, Rgba{150, 100, 60, 255});       // floor
+    c.Rect(480, 90, 720, 300, Rgba{120, 170, 220, 255});     // window
+    c.Rect(596, 90, 604, 300, Rgba{240, 240, 240, 255});
+    c.Rect(480, 191, 720, 199, Rgba{240, 240, 240, 255});
+    c.Rect(80, 300, 300, 440, Rgba{110, 70, 40, 255});       // desk
+    return c.SavePng(path);
+}
+
+bool DrawCharacter(const std::string& path)
+{
+    Canvas c(320, 520, Rgba{0, 0, 0, 0});
+    c.Trapezoid(200, 520, 120, 200, 40, 280, Rgba{70, 90, 160, 255});    // dress
+    c.Ellipse(160, 215, 70, 30, Rgba{70, 90, 160, 255});                  // shoulders
+    c.Rect(145, 150, 175, 200, Rgba{250, 220, 195, 255});                 // neck
+    c.Ellipse(160, 110, 78, 84, Rgba{60, 40, 30, 255});                   // hair
+    c.Ellipse(160, 120, 62, 68, Rgba{250, 220, 195, 255});                // face
+    c.Ellipse(137, 122, 7, 10, Rgba{50, 40, 60, 255});                    // eyes
+    c.Ellipse(183, 122, 7, 10, Rgba{50, 40, 60, 255});
+    c.Ellipse(160, 158, 12, 5, Rgba{210, 110, 110, 255});                 // mouth
+    return c.SavePng(path);
+}
+
+// An 8-bit grey BMP (rule image): brighter towards the top left, values 1-255.
+bool DrawRule(const std::string& path)
+{
+    const int width = 800, height = 600;
+    const uint32_t paletteBytes = 256 * 4, offset = 14 + 40 + paletteBytes, size = offset + width * height;
+    std::vector<uint8_t> bytes(size, 0);
+    auto put16 = [&](size_t at, uint16_t v) { bytes[at] = v & 0xff; bytes[at + 1] = v >> 8; };
+    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) bytes[at + i] = (v >> (8 * i)) & 0xff; };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, size);
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);   // bottom-up rows
+    put16(26, 1);
+    put16(28, 8);
+    put32(34, width * height);
+    put32(46, 256);
+    for (int i = 0; i < 256; ++i) {
+        bytes[54 + i * 4] = bytes[55 + i * 4] = bytes[56 + i * 4] = static_cast<uint8_t>(i);
+    }
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            const double t = 1.0 - (static_cast<double>(x) / width + static_cast<double>(y) / height) / 2.0;
+            bytes[offset + static_cast<size_t>(row) * width + x] = static_cast<uint8_t>(1 + t * 254);
+        }
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool ok = DrawSky(folder + "/BG_SKY.png") && DrawRoom(folder + "/BG_ROOM.png") &&
+                    DrawCharacter(folder + "/CH_MIO.png") && DrawRule(folder + "/RULE_DIAG.bmp");
+    if (!ok) std::fprintf(stderr, "MakeSampleArt: cannot write into %s\n", folder.c_str());
+    return ok ? 0 : 1;
+}
