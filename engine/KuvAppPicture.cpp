@@ -10,6 +10,9 @@
 #include "engine/MainWnd.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteCtrl.h"
+#include "engine/SpriteCtrl2.h"
+#include "engine/SpriteMode.h"
+#include "engine/script/SptCtrl.h"
 #include "engine/WindowEffectScreen.h"
 #include "engine/effect/EffectHost.h"
 #include "engine/effect/Effects.h"
@@ -173,6 +176,7 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
     case EFFECT_GRAYSCALEDELAYFADE: time = record.delayFade.timePerLevel * 255 + record.delayFade.fadeTime; break;
     case EFFECT_MOSAICIN:
     case EFFECT_MOSAICOUT: time = 1; break;   // always run: the mosaics handle skipping
+    case EFFECT_CUTIN: time = 1; break;       // the script control's cut-in: always run
     default: return true;
     }
     // A fade out fills the screen also when it is not animated, so a skipped scene change does
@@ -183,7 +187,8 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
     }
     if (ScaleEffectTime(time, rule) <= 0 || m_backBuffer == nullptr) return true;
 
-    IGraphic* screen = effect == EFFECT_VIBRATION || effect == EFFECT_MOSAICOUT ? nullptr : NewScreenPicture();
+    const bool newScreen = effect != EFFECT_VIBRATION && effect != EFFECT_MOSAICOUT && effect != EFFECT_CUTIN;
+    IGraphic* screen = newScreen ? NewScreenPicture() : nullptr;
     {
         CEffectRun run(GetGameWindow(), rule);
         switch (effect) {
@@ -238,6 +243,14 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
             DrawMosaicIn(run.host, p);
             break;
         }
+        case EFFECT_CUTIN:
+            // Not yet: the message window is drawn over the base picture first.
+            DrawCutin(run.host, record.cutin);
+            if (record.cutin.base != nullptr) {
+                m_backBuffer->Draw(record.cutin.base, 0, 0, record.cutin.base->GetWidth(),
+                                   record.cutin.base->GetHeight(), 0, 0, 0);
+            }
+            break;
         case EFFECT_MOSAICOUT: {
             MOSAIC_PARAM p = record.mosaic;
             p.image = m_backBuffer;
@@ -288,11 +301,55 @@ bool CKuvApp::CloseMesWnd()
     return false;
 }
 
-bool CKuvApp::ScrollGraphic(int slot, int32_t, int32_t, int32_t, int32_t, int32_t)
+bool CKuvApp::ScrollGraphic(int slot, int32_t time, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    // Not yet: the scroll composes the other slots of the script control as its background.
-    WriteErrLog("CKuvApp::ScrollGraphic( %d ){ not available in this build }\n", slot);
-    return false;
+    CSptGraphics* slots = m_sptCtrl ? &m_sptCtrl->GetGraphics() : nullptr;
+    IGraphic* image = slots != nullptr ? slots->GetGraphic(slot) : nullptr;
+    if (image == nullptr || m_backBuffer == nullptr) return false;
+    if (IsZoom()) {
+        x1 *= 2;
+        y1 *= 2;
+        x2 *= 2;
+        y2 *= 2;
+    }
+    // The background: every other shown slot, composed without this one.
+    IGraphic* moving = g_GrpCtrl.Clone(image);
+    IGraphic* background = g_GrpCtrl.New(m_size[SIZE_WINDOW_W], m_size[SIZE_WINDOW_H]);
+    if (moving == nullptr || background == nullptr) {
+        g_GrpCtrl.Delete(moving);
+        g_GrpCtrl.Delete(background);
+        return false;
+    }
+    const uint8_t shown = image->GetFlag();
+    slots->SetGrpFlag(slot, 0);
+    slots->DrawAll(background);
+    slots->SetGrpFlag(slot, shown);
+
+    bool result = false;
+    {
+        ver2::CSpriteCtrl layer;
+        layer.SetGraphic(0, moving);   // the layer owns the copy from here on
+        SPRITE_ENTRY entry{0, 0, moving->GetWidth(), moving->GetHeight(), x1, y1, 0, 1, 255};
+        if (IsZoom() && m_spriteCtrl && m_spriteCtrl->GetSprite(0) != nullptr) {
+            entry.dx += m_spriteCtrl->GetSprite(0)->GetX();
+            entry.dy += m_spriteCtrl->GetSprite(0)->GetY();
+        }
+        layer.SetEntry(0, entry, false);
+        // Not yet: the message window's images ride on top of the scroll.
+        org::CSpriteMoveMode move(&layer);
+        move.SetMove(static_cast<uint32_t>(time < 0 ? 0 : time), x2 - x1, y2 - y1);
+        move.Add(0);
+        layer.AddMode(&move);
+        {
+            CEffectRun run(GetGameWindow(), GetEffectTimeRule());
+            result = DrawSpriteModes(run.host, time, background, &layer);
+        }
+        layer.RemoveMode(&move);
+        move.Stop();
+    }
+    g_GrpCtrl.Delete(background);
+    AddUpdateRect(nullptr);
+    return result;
 }
 
 bool CKuvApp::EndStretchMode(int zero, uint32_t flags)

@@ -91,6 +91,7 @@ bool CKuvApp::CreateScriptControl()
     m_sptCtrl->AddFolder("SNR");
     const std::string prefix = org::ToStdString(m_strings[STR_SRC_DIR]);
     if (!prefix.empty()) m_sptCtrl->AddFolder((prefix + "SNR").c_str());
+    m_sptCtrl->GetGraphics().SetScreenSize(m_size[SIZE_WINDOW_W], m_size[SIZE_WINDOW_H]);
     if (!m_sptCtrl->Initialize(kImageSlotCount)) {
         WriteErrLog("CKuvApp::Initialize(){ m_pSptCtrl->Initialize }\n");
         MessageBox("スクリプトの初期化に失敗しました。", plat::MB_OK_ONLY);

@@ -8,28 +8,28 @@ namespace kuv {
 
 // The order is the command numbering scripts and tools rely on.
 const CSptCmd::tag_CMD_INFO CSptCmd::kCommands[kCommandCount] = {
-    {"BG", &CSptCmd::CMD_Unavailable, 1},
-    {"BG2", &CSptCmd::CMD_Unavailable, 1},
-    {"GrpLoad", &CSptCmd::CMD_Unavailable, 0},
-    {"GrpDraw", &CSptCmd::CMD_Unavailable, 0},
-    {"GrpRevDraw", &CSptCmd::CMD_Unavailable, 0},
-    {"SetGrpPos", &CSptCmd::CMD_Unavailable, 1},
-    {"SetRate", &CSptCmd::CMD_Unavailable, 1},
-    {"GR", &CSptCmd::CMD_Unavailable, 1},
-    {"Overlap", &CSptCmd::CMD_Unavailable, 0},
-    {"Braind", &CSptCmd::CMD_Unavailable, 0},
-    {"Vibration", &CSptCmd::CMD_Unavailable, 0},
-    {"FadeOut", &CSptCmd::CMD_Unavailable, 0},
-    {"FadeIn", &CSptCmd::CMD_Unavailable, 0},
-    {"Scroll", &CSptCmd::CMD_Unavailable, 0},
-    {"GrayScaleWipe", &CSptCmd::CMD_Unavailable, 0},
-    {"GrayScaleFade", &CSptCmd::CMD_Unavailable, 0},
-    {"GrayScaleDelayFade", &CSptCmd::CMD_Unavailable, 0},
-    {"MosaicIn", &CSptCmd::CMD_Unavailable, 0},
-    {"MosaicOut", &CSptCmd::CMD_Unavailable, 0},
-    {"SetMesWnd", &CSptCmd::CMD_Unavailable, 0},
-    {"WO", &CSptCmd::CMD_Unavailable, 0},
-    {"WC", &CSptCmd::CMD_Unavailable, 0},
+    {"BG", &CSptCmd::CMD_BG, 1},
+    {"BG2", &CSptCmd::CMD_BG2, 1},
+    {"GrpLoad", &CSptCmd::CMD_GrpLoad, 0},
+    {"GrpDraw", &CSptCmd::CMD_GrpDraw, 0},
+    {"GrpRevDraw", &CSptCmd::CMD_GrpRevDraw, 0},
+    {"SetGrpPos", &CSptCmd::CMD_SetGrpPos, 1},
+    {"SetRate", &CSptCmd::CMD_SetRate, 1},
+    {"GR", &CSptCmd::CMD_GR, 1},
+    {"Overlap", &CSptCmd::CMD_GrpDraw, 0},
+    {"Braind", &CSptCmd::CMD_Braind, 0},
+    {"Vibration", &CSptCmd::CMD_Vibration, 0},
+    {"FadeOut", &CSptCmd::CMD_FadeOut, 0},
+    {"FadeIn", &CSptCmd::CMD_FadeIn, 0},
+    {"Scroll", &CSptCmd::CMD_Scroll, 0},
+    {"GrayScaleWipe", &CSptCmd::CMD_GrayScaleWipe, 0},
+    {"GrayScaleFade", &CSptCmd::CMD_GrayScaleFade, 0},
+    {"GrayScaleDelayFade", &CSptCmd::CMD_GrayScaleDelayFade, 0},
+    {"MosaicIn", &CSptCmd::CMD_MosaicIn, 0},
+    {"MosaicOut", &CSptCmd::CMD_MosaicOut, 0},
+    {"SetMesWnd", &CSptCmd::CMD_SetMesWnd, 0},
+    {"WO", &CSptCmd::CMD_WO, 0},
+    {"WC", &CSptCmd::CMD_WC, 0},
     {"BGM_P", &CSptCmd::CMD_Unavailable, 0},
     {"BGM2_P", &CSptCmd::CMD_Unavailable, 0},
     {"SE_P", &CSptCmd::CMD_Unavailable, 0},
@@ -54,9 +54,9 @@ const CSptCmd::tag_CMD_INFO CSptCmd::kCommands[kCommandCount] = {
     {"FontSize", &CSptCmd::CMD_FontSize, 1},
     {"Title", &CSptCmd::CMD_Unavailable, 0},
     {"PlayerSel", &CSptCmd::CMD_Unavailable, 0},
-    {"Cutin", &CSptCmd::CMD_Unavailable, 0},
+    {"Cutin", &CSptCmd::CMD_Cutin, 0},
     {"SetMode", &CSptCmd::CMD_SetMode, 1},
-    {"EnableZoom", &CSptCmd::CMD_Unavailable, 1},
+    {"EnableZoom", &CSptCmd::CMD_EnableZoom, 1},
     {"Event", &CSptCmd::CMD_Event, 1},
     {"CLK", &CSptCmd::CMD_Clk, 0},
     {"Wait", &CSptCmd::CMD_Wait, 0},
@@ -78,7 +78,10 @@ bool CSptCmd::CMD_Proc(int index)
 {
     if (index < 0 || index >= kCommandCount) return false;
     m_runningCommand = index;
-    const bool result = (this->*kCommands[index].proc)();
+    // Taken into a local first: GCC's bounds sanitizer miscompiles the call through an indexed
+    // table entry (it checks an uninitialised copy of the index).
+    const Handler proc = kCommands[index].proc;
+    const bool result = (this->*proc)();
     m_runningCommand = -1;
     return result;
 }

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/Config.h"
 #include "engine/script/SptDec.h"
+#include "engine/script/SptGraphics.h"
 #include "engine/script/Variables.h"
 #include "foundation/String.h"
 
@@ -20,10 +22,9 @@ namespace kuv {
 
 class ISptHost;
 
-// Text heights the FontSize command accepts: a positive height whose text line (with ruby and
-// spacing) still fits the 600-pixel screen several times over.
+// Text heights the FontSize command accepts: a visible height within the settings file's bound.
 constexpr int kMinFontSize = 1;
-constexpr int kMaxFontSize = 128;
+constexpr int kMaxFontSize = kTextSizeMax;
 
 class CSptCmd : public CSptDec {
 public:
@@ -37,7 +38,11 @@ public:
     uint8_t GetCmdFlag(int index) const override;
     int GetCmdCount() const override { return kCommandCount; }
 
-    void SetAppHost(ISptHost* host) { m_appHost = host; }
+    void SetAppHost(ISptHost* host)
+    {
+        m_appHost = host;
+        m_graphics.SetHost(host);
+    }
     ISptHost* GetAppHost() const { return m_appHost; }
 
     // Set by the script's Break command; ticks then do nothing until the application clears it.
@@ -49,6 +54,12 @@ public:
     void SetInfo(const char* info) { m_info = info != nullptr ? info : ""; }
 
     CSptVariables& GetVariables() { return m_variables; }
+    // The image slots and the composition of the scene.
+    CSptGraphics& GetGraphics() { return m_graphics; }
+    // The value of the last EnableZoom (0 at start): bit 0 is the zoom view's state, kept with
+    // the game.
+    int32_t GetZoomEnable() const { return m_zoomEnable; }
+    void SetZoomEnable(int32_t value) { m_zoomEnable = value; }
 
     // The frame operations of the script control that the flow commands use.
     virtual bool JumpLabel(const char* label) = 0;
@@ -81,11 +92,37 @@ protected:
     bool CMD_Return();
     bool CMD_End();
     bool CMD_EnableMenu();
+    // Image and effect commands (SptCmdImage.cpp). Overlap shares GrpDraw's handler.
+    bool CMD_BG();
+    bool CMD_BG2();
+    bool CMD_GrpLoad();
+    bool CMD_GrpDraw();
+    bool CMD_GrpRevDraw();
+    bool CMD_SetGrpPos();
+    bool CMD_SetRate();
+    bool CMD_GR();
+    bool CMD_Braind();
+    bool CMD_Vibration();
+    bool CMD_FadeOut();
+    bool CMD_FadeIn();
+    bool CMD_Scroll();
+    bool CMD_GrayScaleWipe();
+    bool CMD_GrayScaleFade();
+    bool CMD_GrayScaleDelayFade();
+    bool CMD_MosaicIn();
+    bool CMD_MosaicOut();
+    bool CMD_SetMesWnd();
+    bool CMD_WO();
+    bool CMD_WC();
+    bool CMD_Cutin();
+    bool CMD_EnableZoom();
     // The commands whose subsystems this build does not have yet: the line fails with a log line
     // naming the command, so a script never silently skips a picture or a sound.
     bool CMD_Unavailable();
 
     CSptVariables m_variables;
+    CSptGraphics m_graphics;
+    int32_t m_zoomEnable = 0;
     ISptHost* m_appHost = nullptr;
 
 private:

@@ -59,11 +59,18 @@ CSptCtrl::~CSptCtrl()
     DeleteAllFrames();
 }
 
-bool CSptCtrl::Initialize(int /*slotCount*/)
+bool CSptCtrl::Initialize(int slotCount)
 {
     m_bRun = 0;
+    ReleaseAll();
     DeleteAllFrames();
+    if (!m_graphics.Initialize(slotCount)) return false;
     return CSptDec::Initialize();
+}
+
+void CSptCtrl::ReleaseAll()
+{
+    m_graphics.ReleaseAll();
 }
 
 void CSptCtrl::TimerProc()

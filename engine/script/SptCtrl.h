@@ -25,9 +25,13 @@ public:
     CSptCtrl();
     ~CSptCtrl() override;
 
-    // Stops the interpreter, deletes every frame and builds the command list (its failure is the
-    // result). The image slots are set up by their own part of the control.
+    // Stops the interpreter, releases everything held (ReleaseAll), deletes every frame, makes
+    // slotCount empty image slots and builds the command list. False when the slots or the
+    // command list cannot be made.
     bool Initialize(int slotCount);
+    // Gives back what the running game holds: every slot image (their records return to the
+    // default). Used before a title return or a load.
+    void ReleaseAll();
 
     bool Run() { m_bRun = 1; return true; }
     bool Stop() { m_bRun = 0; return true; }

@@ -109,34 +109,53 @@ TEST_F(KuvAppStartTest, AMissingStartScriptIsFatal)
 
 namespace {
 
-// The sample game's own scripts: a label loop, a call into glo, a switch on what glo set and a
-// global start counter kept in the system save.
+// The sample game's own scripts and pictures: a label loop, a call into glo, a switch on what glo
+// set, a global start counter kept in the system save, and its scene of pictures.
 class SampleScriptTest : public testsupport::KuvAppRunningTest {
 protected:
-    std::string StartScript() const override
+    std::string StartScript() const override { return SampleFile("SNR/start.txt"); }
+    void WriteGameFiles() override
     {
-        return testsupport::ReadFile(KUV_SAMPLE_DIR "/SNR/start.txt");
+        for (const char* name : {"SNR/glo.txt", "GRP1/BG_SKY.png", "GRP1/BG_ROOM.png", "GRP1/CH_MIO.png",
+                                 "GRP1/RULE_DIAG.bmp", u8"data/キャラ.txt"}) {
+            dir.WriteHostFile(name, SampleFile(name));
+        }
     }
     void SetUp() override
     {
-        dir.WriteHostFile("SNR/glo.txt", testsupport::ReadFile(KUV_SAMPLE_DIR "/SNR/glo.txt"));
         KuvAppRunningTest::SetUp();
+        app.GetConfig().effectSpeed = 0;   // transitions at once: the test looks at end states
     }
-    // Idle passes until the script waits; then a click or the timer that ends the wait.
-    std::string NextMessage()
+    static std::string SampleFile(const char* name)
     {
-        for (int i = 0; i < 100 && app.OnIdle(0) != 0; ++i) {
+        const std::string bytes = testsupport::ReadFile((std::string(KUV_SAMPLE_GAME_DIR "/") + name).c_str());
+        EXPECT_FALSE(bytes.empty()) << name;
+        return bytes;
+    }
+    // Idle passes until the script waits; then the click that ends the wait.
+    std::string NextMessage(kuv::CKuvApp& engine)
+    {
+        for (int i = 0; i < 100 && engine.OnIdle(0) != 0; ++i) {
         }
-        const std::string message = org::ToStdString(app.GetLastMessage());
-        app.OnClick();
+        const std::string message = org::ToStdString(engine.GetLastMessage());
+        engine.OnClick();
         return message;
     }
+    uint32_t Shown(int32_t x, int32_t y) const { return platform.window->SurfacePixel(x, y) & 0xFFFFFFu; }
 };
 
-TEST_F(SampleScriptTest, GreetsTheFirstStartThenCountsStarts)
+TEST_F(SampleScriptTest, PlaysItsSceneAndCountsStarts)
 {
-    EXPECT_EQ(NextMessage(), "Kuvへようこそ。これはサンプルゲームです。");
-    EXPECT_EQ(NextMessage(), "初めての起動です。");
+    EXPECT_EQ(NextMessage(app), "Kuvへようこそ。これはサンプルゲームです。");
+    EXPECT_EQ(Shown(400, 0), 0x4682D2u);     // the sky's top row is (70, 130, 210)
+    EXPECT_EQ(NextMessage(app), "初めての起動です。");
+    EXPECT_EQ(NextMessage(app), "ミオ：こんにちは。");
+    EXPECT_EQ(Shown(400, 200), 0xFADCC3u);   // Mio's face over the sky
+    EXPECT_EQ(app.GetLastMessageStyle().color.red, 255);
+    EXPECT_EQ(NextMessage(app), "部屋に移りました。");
+    EXPECT_EQ(Shown(300, 0), 0xEBD7B4u);     // the room's wall after the wipe
+    EXPECT_EQ(Shown(400, 200), 0xFADCC3u);   // Mio stays
+    EXPECT_EQ(NextMessage(app), "揺れました。");
     kuv::CSptCtrl* ctrl = app.GetSptCtrl();
     EXPECT_EQ(ctrl->GetVariables().GetLocal(1), 3);
     EXPECT_EQ(ctrl->GetVariables().GetGlobal(1), 1);
@@ -144,17 +163,14 @@ TEST_F(SampleScriptTest, GreetsTheFirstStartThenCountsStarts)
     for (int i = 0; i < 100 && app.OnIdle(0) != 0; ++i) {
     }
     EXPECT_TRUE(app.GetWait(kuv::WAIT_TIMER));   // the pause before End
+    EXPECT_TRUE(platform.window->messageBoxes.empty());
     app.ExitInstance();
 
     kuv::CKuvApp next;
     next.SetPlatform(&platform);
     ASSERT_TRUE(next.InitInstance());
-    for (int i = 0; i < 100 && next.OnIdle(0) != 0; ++i) {
-    }
-    next.OnClick();
-    for (int i = 0; i < 100 && next.OnIdle(0) != 0; ++i) {
-    }
-    EXPECT_EQ(org::ToStdString(next.GetLastMessage()), "二回目以降の起動です。");
+    EXPECT_EQ(NextMessage(next), "Kuvへようこそ。これはサンプルゲームです。");
+    EXPECT_EQ(NextMessage(next), "二回目以降の起動です。");
     EXPECT_EQ(next.GetSptCtrl()->GetVariables().GetGlobal(1), 2);
     next.ExitInstance();
 }

@@ -1,15 +1,48 @@
 // A script host that records what the interpreter asks of the application, as short event texts,
-// and forwards script loads to the control as the application does.
+// and forwards script loads to the control as the application does. Its variant loaders find the
+// solid pictures of its table; the pictures handed over for presentation are kept as snapshots.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/script/SptCtrl.h"
 #include "engine/script/SptHost.h"
 #include "engine/script/Variables.h"
+#include "tests/engine/ImageFixtures.h"
 
 namespace testsupport {
+
+// A copy of an image as it was when the host saw it.
+struct Shot {
+    std::string name;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    uint8_t opacity = 0;
+    std::vector<imgtest::Px> pixels;
+
+    static Shot Of(const kuv::IGraphic* image)
+    {
+        Shot shot;
+        if (image == nullptr) return shot;
+        shot.name = image->GetName() != nullptr ? image->GetName() : "";
+        shot.x = image->GetX();
+        shot.y = image->GetY();
+        shot.width = image->GetWidth();
+        shot.height = image->GetHeight();
+        shot.opacity = image->GetAlpha();
+        if (image->GetBits() != nullptr) shot.pixels = imgtest::Pixels(*image);
+        return shot;
+    }
+    imgtest::Px At(int32_t px, int32_t py) const { return pixels.at(size_t(py) * size_t(width) + size_t(px)); }
+};
+
+// A solid picture of the variant table.
+struct FakePicture {
+    int32_t width = 1;
+    int32_t height = 1;
+    imgtest::Px colour;
+};
 
 class RecordingSptHost : public kuv::ISptHost {
 public:
@@ -48,33 +81,60 @@ public:
 
     bool IsSkip() override { return skip; }
     bool IsZoom() override { return zoom; }
-    bool LoadGraphicVariant(kuv::IGraphic*, const char* name, uint32_t mask) override
+    // The variant loaders find only the pictures of the table (none by default: callers fall
+    // back to the plain name).
+    bool LoadGraphicVariant(kuv::IGraphic* target, const char* name, uint32_t mask) override
     {
-        events.push_back(std::string("variant:") + name + ":" + std::to_string(mask));
-        return false;   // no variant files: callers fall back to the plain name
+        return Variant("variant:", target, name, mask);
     }
     bool LoadGraphicNormal(kuv::IGraphic* target, const char* name, uint32_t mask) override
     {
-        return LoadGraphicVariant(target, name, mask);
+        return Variant("normal:", target, name, mask);
     }
     bool LoadGraphicStretch(kuv::IGraphic* target, const char* name, uint32_t mask) override
     {
-        return LoadGraphicVariant(target, name, mask);
+        return Variant("stretch:", target, name, mask);
     }
-    bool LoadThumbnailGraphic(kuv::IGraphic*, const char* name) override
+    bool LoadThumbnailGraphic(kuv::IGraphic* target, const char* name) override
     {
         events.push_back(std::string("thumb:") + name);
-        return false;
+        return Fill(target, std::string("S") + name);
     }
-    bool GrpDraw(int32_t time, kuv::IGraphic*) override
+    bool GrpDraw(int32_t time, kuv::IGraphic* image) override
     {
         events.push_back("grpdraw:" + std::to_string(time));
-        return true;
+        drawn.push_back(Shot::Of(image));
+        return grpDrawSucceeds;
     }
-    bool DrawEffect(int effect, kuv::EFFECT_RECORD&) override
+    bool DrawEffect(int effect, kuv::EFFECT_RECORD& record) override
     {
         events.push_back("effect:" + std::to_string(effect));
-        return true;
+        lastEffect = record;
+        effectImages.clear();
+        const std::pair<const char*, kuv::IGraphic*> fields[] = {
+            {"fade.image", record.fade.image},      {"crossFade.from", record.crossFade.from},
+            {"crossFade.to", record.crossFade.to},  {"cutin.base", record.cutin.base},
+            {"cutin.moving", record.cutin.moving},  {"blind.from", record.blind.from},
+            {"blind.to", record.blind.to},          {"vibration.image", record.vibration.image},
+            {"stretch.image", record.stretch.image}, {"rule.from", record.rule.from},
+            {"rule.to", record.rule.to},            {"delayFade.from", record.delayFade.from},
+            {"delayFade.to", record.delayFade.to},  {"mosaic.image", record.mosaic.image},
+        };
+        const kuv::EFFECT_RULE* rule = effect == kuv::EFFECT_GRAYSCALEDELAYFADE ? &record.delayFade.rule
+                                       : effect == kuv::EFFECT_GRAYSCALEWIPE || effect == kuv::EFFECT_GRAYSCALEFADE
+                                           ? &record.rule.rule
+                                           : nullptr;
+        ruleBytes.clear();
+        if (rule != nullptr && rule->bytes != nullptr && rule->width > 0 && rule->height > 0) {
+            ruleBytes.assign(rule->bytes, rule->bytes + size_t(rule->width) * size_t(rule->height));
+        }
+        effectShots.clear();
+        for (const auto& [field, image] : fields) {
+            if (image == nullptr) continue;
+            effectImages.emplace_back(field);
+            effectShots[field] = Shot::Of(image);
+        }
+        return effectSucceeds;
     }
     kuv::IGraphic* GetBaseGraphic() override { return baseGraphic; }
     bool SetMesWnd(int32_t x, int32_t y, const char* windowImage, const char* buttonImage) override
@@ -86,7 +146,7 @@ public:
     bool OpenMesWnd() override
     {
         events.push_back("wo");
-        return true;
+        return openMesWndSucceeds;
     }
     bool CloseMesWnd() override
     {
@@ -105,6 +165,15 @@ public:
         return true;
     }
 
+    // Fills target with the table's picture of that name; false when there is none.
+    bool Fill(kuv::IGraphic* target, const std::string& name) const
+    {
+        const auto found = pictures.find(name);
+        if (target == nullptr || found == pictures.end()) return false;
+        const FakePicture& p = found->second;
+        return target->Create(p.width, p.height, 255) && target->Fill(p.colour.r, p.colour.g, p.colour.b, p.colour.a);
+    }
+
     std::vector<std::string> events;
     kuv::CEventFlags eventFlags;
     bool waitsSucceed = true;
@@ -112,7 +181,22 @@ public:
     bool zoom = false;
     kuv::IGraphic* baseGraphic = nullptr;
 
+    std::map<std::string, FakePicture> pictures;   // what the variant and thumbnail loaders find
+    std::vector<Shot> drawn;                       // every picture handed to GrpDraw
+    kuv::EFFECT_RECORD lastEffect;                 // its images are gone after the call
+    std::vector<std::string> effectImages;         // the record's image fields that were set
+    std::map<std::string, Shot> effectShots;       // and their pictures, by field
+    std::vector<uint8_t> ruleBytes;                // the rule of a rule effect, copied
+    bool grpDrawSucceeds = true;
+    bool effectSucceeds = true;
+    bool openMesWndSucceeds = true;
+
 private:
+    bool Variant(const char* kind, kuv::IGraphic* target, const char* name, uint32_t mask)
+    {
+        events.push_back(std::string(kind) + name + ":" + std::to_string(mask));
+        return Fill(target, name);
+    }
     bool Wait(const char* kind, int32_t ms)
     {
         events.push_back(std::string(kind) + ":" + std::to_string(ms));

@@ -89,7 +89,7 @@ TEST_F(SptCmdTest, FlowCommandsInOneTick)
         {"EnableMenu 3, 0\r\nEnableMenu 4, 2\r\n", {"menu:3:1025", "menu:4:1024", "key:ERR_RUN_SPT_CMD"}, false},
         {"FontSize 40\r\nok\r\n", {"font:40", "mes:ok"}, true},
         {"FontSize 0\r\nok\r\n", {"key:ERR_RUN_SPT_CMD"}, false},
-        {"FontSize 129\r\nok\r\n", {"key:ERR_RUN_SPT_CMD"}, false},
+        {"FontSize 257\r\nok\r\n", {"key:ERR_RUN_SPT_CMD"}, false},
         {"Event 3, 2\r\nok\r\n", {"save", "mes:ok"}, true},
         {"Event 3, 8\r\nok\r\n", {"key:ERR_RUN_SPT_CMD"}, false},   // no such bit: nothing saved
         {"Event -1, 0\r\nok\r\n", {"key:ERR_RUN_SPT_CMD"}, false},
@@ -101,7 +101,7 @@ TEST_F(SptCmdTest, FlowCommandsInOneTick)
         {"SetInfo \"t1\"\r\nok\r\n", {}, true},
         {"SptLoad \"next\"\r\nok\r\n", {"load:next", "mes:first"}, true},
         {"Break\r\nok\r\n", {}, true},
-        {"BG \"bg1\"\r\nok\r\n", {"key:ERR_RUN_SPT_CMD"}, false},     // not in this build yet
+        {"BG \"bg1\"\r\nok\r\n", {"variant:bg1:0", "key:ERR_RUN_SPT_CMD"}, false},   // no such picture
     };
     dir.WriteHostFile("scr/next.txt", "first\r\nsecond\r\n");
     for (const Case& c : cases) {

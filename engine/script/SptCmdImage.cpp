@@ -1,0 +1,422 @@
+// The commands that load and place pictures, compose the scene with a cross-fade, run screen
+// effects and open or close the message window. The slots do the composing (CSptGraphics); the
+// application presents.
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/ErrLog.h"
+#include "engine/FileCtrl.h"
+#include "engine/script/SptCmd.h"
+#include "engine/script/SptHost.h"
+#include "foundation/GrayScaleFile.h"
+
+namespace kuv {
+
+namespace {
+
+// What a slot list does with a negative number.
+enum class NegativeSlot { AsZero, LeftOut, Unchanged };
+
+// Numbers up to the end of the line.
+std::vector<int> ReadSlotList(CSptDec& decoder, NegativeSlot negative)
+{
+    std::vector<int> slots;
+    int slot = 0;
+    while (decoder.GetNum(slot)) {
+        if (slot < 0) {
+            if (negative == NegativeSlot::LeftOut) continue;
+            if (negative == NegativeSlot::AsZero) slot = 0;
+        }
+        slots.push_back(slot);
+    }
+    return slots;
+}
+
+const int* SlotData(const std::vector<int>& slots)
+{
+    return slots.empty() ? nullptr : slots.data();
+}
+
+int SlotCount(const std::vector<int>& slots)
+{
+    return static_cast<int>(slots.size());
+}
+
+// Red, green and blue as the colour word of a fade: each number's low byte, red lowest.
+int32_t ColourWord(int red, int green, int blue)
+{
+    return static_cast<int32_t>((static_cast<uint32_t>(red) & 0xFF) | (static_cast<uint32_t>(green) & 0xFF) << 8 |
+                                (static_cast<uint32_t>(blue) & 0xFF) << 16);
+}
+
+// Larger than any rule image the reader accepts (64 Mi pixels with row padding and headers), so
+// a damaged length cannot ask for an absurd buffer.
+constexpr uint32_t kMaxRuleFileBytes = 320u * 1024 * 1024;
+
+// The rule image of a grey-scale effect, read whole through the game-data files; found under
+// "grp1\" when not under its own name. Empty when it cannot be had (the effect then decides).
+org::CGrayScaleFile LoadRule(const char* name)
+{
+    IFile* file = CFileCtrl::Open(name, CFileCtrl::kOpenRead, true, CFileCtrl::kFilterNone);
+    if (file == nullptr) {
+        const std::string inGrp1 = std::string("grp1\\") + name;
+        file = CFileCtrl::Open(inGrp1.c_str(), CFileCtrl::kOpenRead, true, CFileCtrl::kFilterNone);
+    }
+    if (file == nullptr) {
+        WriteErrLog("CSptCmd::LoadRule(){ CFileCtrl::Open( %s ) == NULL }\n", name);
+        return org::CGrayScaleFile();
+    }
+    std::vector<uint8_t> bytes;
+    const uint32_t length = file->GetLength();
+    if (length <= kMaxRuleFileBytes) {
+        try {
+            bytes.resize(length);
+        } catch (const std::bad_alloc&) {
+            bytes.clear();
+        }
+    }
+    const uint32_t got = bytes.empty() ? 0 : file->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    CFileCtrl::Close(file);
+    bytes.resize(std::min<size_t>(got, bytes.size()));
+    return org::CGrayScaleFile(bytes.data(), bytes.size());
+}
+
+EFFECT_RULE RuleOf(const org::CGrayScaleFile& rule)
+{
+    return EFFECT_RULE{rule.GetPixels(), rule.GetWidth(), rule.GetHeight()};
+}
+
+}  // namespace
+
+// ---- loading and placing -----------------------------------------------------------------------
+
+bool CSptCmd::CMD_BG()
+{
+    org::CString file;
+    int value = 0;
+    if (!GetString(file)) return false;
+    GetNum(value);   // optional
+    return m_graphics.LoadGraphicEv(0, 0, 0, org::ToStdString(file).c_str(), value);
+}
+
+bool CSptCmd::CMD_BG2()
+{
+    org::CString file;
+    int value = 0;
+    if (!GetString(file)) return false;
+    GetNum(value);
+    return m_graphics.LoadGraphic(0, 0, 0, org::ToStdString(file).c_str(), value, 0);
+}
+
+bool CSptCmd::CMD_GrpLoad()
+{
+    int slot = 0;
+    int x = 0;
+    int y = 0;
+    org::CString file;
+    int value = 0;
+    if (!GetNum(slot) || !GetNum(x) || !GetNum(y) || !GetString(file)) return false;
+    GetNum(value);
+    return m_graphics.LoadGraphicEv(slot, x, y, org::ToStdString(file).c_str(), value);
+}
+
+bool CSptCmd::CMD_SetGrpPos()
+{
+    int slot = 0;
+    int x = 0;
+    int y = 0;
+    if (!GetNum(slot) || !GetNum(x) || !GetNum(y)) return false;
+    return m_graphics.SetGrpPos(slot, x, y);
+}
+
+bool CSptCmd::CMD_SetRate()
+{
+    int slot = 0;
+    int rate = 0;
+    if (!GetNum(slot) || !GetNum(rate)) return false;
+    // An empty slot is no error for the script.
+    m_graphics.SetRate(slot, static_cast<uint8_t>(std::clamp(rate, 0, 255)));
+    return true;
+}
+
+bool CSptCmd::CMD_GR()
+{
+    int slot = 0;
+    if (!GetNum(slot)) return false;
+    m_graphics.ReleaseGraphic(slot);
+    return true;
+}
+
+// ---- composition with a cross-fade -------------------------------------------------------------
+
+bool CSptCmd::CMD_GrpDraw()
+{
+    int time = 0;
+    if (!GetNum(time)) {
+        WriteErrLog("CMD_GrpDraw(){ CSptDec::GetNum( iTime ) == false }\n");
+        return false;
+    }
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::AsZero);
+    if (!m_graphics.GrpDraw(time, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("CMD_GrpDraw(){ g_Kuv.GetSptCtrl()->GrpDraw( iTime, pNum, nCnt ) == false }\n");
+        return false;
+    }
+    return true;
+}
+
+bool CSptCmd::CMD_GrpRevDraw()
+{
+    int time = 0;
+    if (!GetNum(time)) {
+        WriteErrLog("CMD_GrpDraw(){ CSptDec::GetNum( iTime ) == false }\n");
+        return false;
+    }
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::AsZero);
+    if (!m_graphics.CMD_GrpRevDraw(time, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("CMD_GrpDraw(){ g_Kuv.GetSptCtrl()->CMD_GrpRevDraw( iTime, pNum, nCnt ) == false }\n");
+        return false;
+    }
+    return true;
+}
+
+// ---- effects on the composed scene -------------------------------------------------------------
+
+bool CSptCmd::CMD_Braind()
+{
+    int time = 0;
+    int delay = 0;
+    int size = 0;
+    int direction = 0;
+    if (!GetNum(time) || !GetNum(delay) || !GetNum(size) || !GetNum(direction)) return false;
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::AsZero);
+    EFFECT_RECORD record;
+    SetEffectWord(record, EFFECT_BRAIND, 0, time);
+    SetEffectWord(record, EFFECT_BRAIND, 3, size);
+    SetEffectWord(record, EFFECT_BRAIND, 4, delay);
+    SetEffectWord(record, EFFECT_BRAIND, 5, direction);
+    if (!m_graphics.DrawEffect(EFFECT_BRAIND, record, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("CSptCmd::CMD_Braind(){ g_Kuv.GetSptCtrl()->DrawEffect( CKuvApp::EFFECT_BRAIND, &param ) }\n");
+        return false;
+    }
+    return true;
+}
+
+bool CSptCmd::CMD_FadeOut()
+{
+    int time = 0;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    if (!GetNum(time) || !GetNum(red) || !GetNum(green) || !GetNum(blue)) return false;
+    EFFECT_RECORD record;
+    SetEffectWord(record, EFFECT_FADEOUT, 0, time);
+    SetEffectWord(record, EFFECT_FADEOUT, 2, ColourWord(red, green, blue));
+    // No slot is listed: every slot is hidden and the scene fades to the colour.
+    return m_graphics.DrawEffect(EFFECT_FADEOUT, record, nullptr, 0);
+}
+
+bool CSptCmd::CMD_FadeIn()
+{
+    int time = 0;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    if (!GetNum(time) || !GetNum(red) || !GetNum(green) || !GetNum(blue)) return false;
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::AsZero);
+    EFFECT_RECORD record;
+    SetEffectWord(record, EFFECT_FADEIN, 0, time);
+    SetEffectWord(record, EFFECT_FADEIN, 2, ColourWord(red, green, blue));
+    if (!m_graphics.DrawEffect(EFFECT_FADEIN, record, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("CSptCmd::CMD_FadeIn(){ pSpt->DrawEffect( CKuvApp::EFFECT_FADEIN, &param, pNum, nCnt ) == false }\n");
+        return false;
+    }
+    return true;
+}
+
+// The three rule effects share everything but the order of their numbers. Without slot numbers
+// the command does nothing (the rule file is not even opened). Negative slot numbers are handed
+// on and select no slot.
+bool CSptCmd::CMD_GrayScaleWipe()
+{
+    int time = 0;
+    org::CString file;
+    int reverse = 0;
+    if (!GetNum(time) || !GetString(file) || !GetNum(reverse)) return false;
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::Unchanged);
+    if (slots.empty()) return true;
+    const org::CGrayScaleFile rule = LoadRule(org::ToStdString(file).c_str());
+    EFFECT_RECORD record;
+    SetEffectWord(record, EFFECT_GRAYSCALEWIPE, 0, time);
+    SetEffectRule(record, EFFECT_GRAYSCALEWIPE, 3, RuleOf(rule));
+    SetEffectWord(record, EFFECT_GRAYSCALEWIPE, 4, reverse);
+    if (!m_graphics.DrawEffect(EFFECT_GRAYSCALEWIPE, record, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("CSptCmd::CMD_GrayScaleWipe(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEWIPE ) == false }\n");
+        return false;
+    }
+    return true;
+}
+
+bool CSptCmd::CMD_GrayScaleFade()
+{
+    int time = 0;
+    org::CString file;
+    int reverse = 0;
+    if (!GetNum(time) || !GetString(file) || !GetNum(reverse)) return false;
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::Unchanged);
+    if (slots.empty()) return true;
+    const org::CGrayScaleFile rule = LoadRule(org::ToStdString(file).c_str());
+    EFFECT_RECORD record;
+    SetEffectWord(record, EFFECT_GRAYSCALEFADE, 0, time);
+    SetEffectRule(record, EFFECT_GRAYSCALEFADE, 3, RuleOf(rule));
+    // The fade keeps its flag in a byte: held to 0-255 so that a large value stays "reversed".
+    SetEffectWord(record, EFFECT_GRAYSCALEFADE, 4, std::clamp(reverse, 0, 255));
+    if (!m_graphics.DrawEffect(EFFECT_GRAYSCALEFADE, record, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("CSptCmd::CMD_GrayScaleFade(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEFADE ) == false }\n");
+        return false;
+    }
+    return true;
+}
+
+bool CSptCmd::CMD_GrayScaleDelayFade()
+{
+    org::CString file;
+    int reverse = 0;
+    int timePerLevel = 0;
+    int fadeTime = 0;
+    if (!GetString(file) || !GetNum(reverse) || !GetNum(timePerLevel) || !GetNum(fadeTime)) return false;
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::Unchanged);
+    if (slots.empty()) return true;
+    const org::CGrayScaleFile rule = LoadRule(org::ToStdString(file).c_str());
+    EFFECT_RECORD record;
+    SetEffectRule(record, EFFECT_GRAYSCALEDELAYFADE, 2, RuleOf(rule));
+    SetEffectWord(record, EFFECT_GRAYSCALEDELAYFADE, 3, reverse);
+    SetEffectWord(record, EFFECT_GRAYSCALEDELAYFADE, 4, timePerLevel);
+    SetEffectWord(record, EFFECT_GRAYSCALEDELAYFADE, 5, fadeTime);
+    if (!m_graphics.DrawEffect(EFFECT_GRAYSCALEDELAYFADE, record, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("CSptCmd::CMD_GrayScaleDelayFade(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEDELAYFADE ) == false }\n");
+        return false;
+    }
+    return true;
+}
+
+// ---- effects on the screen as it is --------------------------------------------------------------
+
+bool CSptCmd::CMD_Vibration()
+{
+    int time = 0;
+    int count = 0;
+    int x1 = 0;
+    int x2 = 0;
+    int y1 = 0;
+    int y2 = 0;
+    if (!GetNum(time) || !GetNum(count) || !GetNum(x1) || !GetNum(x2) || !GetNum(y1) || !GetNum(y2) ||
+        m_appHost == nullptr) {
+        return false;
+    }
+    // Listed slots are shown at once, so the shake moves the new scene.
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::LeftOut);
+    if (!slots.empty()) m_graphics.GrpDraw(0, SlotData(slots), SlotCount(slots));
+    EFFECT_RECORD record;
+    SetEffectWord(record, EFFECT_VIBRATION, 0, time);
+    SetEffectWord(record, EFFECT_VIBRATION, 2, count);
+    SetEffectWord(record, EFFECT_VIBRATION, 3, x1);
+    SetEffectWord(record, EFFECT_VIBRATION, 4, x2);
+    SetEffectWord(record, EFFECT_VIBRATION, 5, y1);
+    SetEffectWord(record, EFFECT_VIBRATION, 6, y2);
+    if (!m_appHost->DrawEffect(EFFECT_VIBRATION, record)) {
+        WriteErrLog("CSptCmd::CMD_Vibration(){ g_Kuv.DrawEffect( CKuvApp::EFFECT_VIBRATION, &param ) }\n");
+        return false;
+    }
+    return true;
+}
+
+bool CSptCmd::CMD_MosaicIn()
+{
+    int time = 0;
+    if (!GetNum(time) || m_appHost == nullptr) return false;
+    EFFECT_RECORD record;
+    SetEffectWord(record, EFFECT_MOSAICIN, 0, time);
+    return m_appHost->DrawEffect(EFFECT_MOSAICIN, record);
+}
+
+bool CSptCmd::CMD_MosaicOut()
+{
+    int time = 0;
+    if (!GetNum(time) || m_appHost == nullptr) return false;
+    EFFECT_RECORD record;
+    SetEffectWord(record, EFFECT_MOSAICOUT, 0, time);
+    return m_appHost->DrawEffect(EFFECT_MOSAICOUT, record);
+}
+
+bool CSptCmd::CMD_Scroll()
+{
+    int slot = 0;
+    int time = 0;
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    if (!GetNum(slot) || !GetNum(time) || !GetNum(x1) || !GetNum(y1) || !GetNum(x2) || !GetNum(y2) ||
+        m_appHost == nullptr) {
+        return false;
+    }
+    // The application only moves a copy; the slot takes its new place afterwards.
+    if (!m_appHost->ScrollGraphic(slot, time, x1, y1, x2, y2)) return false;
+    if (!m_graphics.SetGrpPos(slot, x2, y2)) return false;
+    return m_graphics.Overlap(0);
+}
+
+// ---- message window ----------------------------------------------------------------------------
+
+bool CSptCmd::CMD_SetMesWnd()
+{
+    int x = 0;
+    int y = 0;
+    org::CString windowImage;
+    org::CString buttonImage;
+    if (!GetNum(x) || !GetNum(y) || !GetString(windowImage) || !GetString(buttonImage) || m_appHost == nullptr) {
+        return false;
+    }
+    const std::string window = org::ToStdString(windowImage);
+    const std::string button = org::ToStdString(buttonImage);
+    return m_appHost->SetMesWnd(x, y, window.c_str(), button.c_str());
+}
+
+bool CSptCmd::CMD_WO()
+{
+    if (m_appHost == nullptr || !m_appHost->OpenMesWnd()) {
+        WriteErrLog("CSptCmd::CMD_WO(){ g_Kuv.OpenMesWnd() == false }\n");
+        return false;
+    }
+    return true;
+}
+
+bool CSptCmd::CMD_WC()
+{
+    if (m_appHost != nullptr) m_appHost->CloseMesWnd();
+    return true;
+}
+
+// ---- others ------------------------------------------------------------------------------------
+
+bool CSptCmd::CMD_Cutin()
+{
+    int kind = 0;
+    int x = 0;
+    int y = 0;
+    org::CString file;
+    if (!GetNum(kind) || !GetNum(x) || !GetNum(y) || !GetString(file)) return false;
+    return m_graphics.Cutin(kind, x, y, org::ToStdString(file).c_str());
+}
+
+bool CSptCmd::CMD_EnableZoom()
+{
+    int value = 0;
+    if (!GetNum(value) || m_appHost == nullptr) return false;
+    m_zoomEnable = value;
+    return m_appHost->EndStretchMode(0, static_cast<uint32_t>(value));
+}
+
+}  // namespace kuv
