@@ -4,6 +4,7 @@
 
 #include "engine/GrpCtrl.h"
 #include "engine/KuvApp.h"
+#include "engine/script/SptCtrl.h"
 
 namespace kuv {
 
@@ -75,6 +76,13 @@ bool CKuvApp::LoadThumbnailGraphic(IGraphic* target, const char* name)
     target->Swap(loaded);
     g_GrpCtrl.Delete(loaded);
     return true;
+}
+
+IGraphic* CKuvApp::CaptureThumbnail()
+{
+    g_GrpCtrl.Delete(m_thumbnail);
+    m_thumbnail = m_sptCtrl ? m_sptCtrl->GetGraphics().CreateModeGraphic(CSptGraphics::MODE_SAVE) : nullptr;
+    return m_thumbnail;
 }
 
 }  // namespace kuv

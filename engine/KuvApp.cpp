@@ -242,6 +242,8 @@ int CKuvApp::ExitInstance()
         g_GrpCtrl.Delete(m_backBuffer);
         m_backBuffer = nullptr;
     }
+    g_GrpCtrl.Delete(m_thumbnail);
+    m_thumbnail = nullptr;
     m_spriteCtrl.reset();
     m_sptCtrl.reset();
     m_sptHost.reset();

@@ -194,6 +194,9 @@ public:
     // none is kept).
     CSpriteCtrl* PushSpriteCtrl();
     CSpriteCtrl* PopSpriteCtrl();
+    // The 100 x 75 picture of the scene for a save; the application keeps it until the next
+    // capture or exit (null when it cannot be made).
+    IGraphic* CaptureThumbnail();
 
     // ---- graphic variants (GraphicVariant.cpp) ----
     bool IsZoom() const { return m_config.variant[0] != 0; }
@@ -319,6 +322,7 @@ private:
     std::vector<GAMEN_ENTRY> m_gamen;   // the top screen last
     GamenFactory m_gamenFactory;
     std::list<std::unique_ptr<CSpriteCtrl>> m_pushedSprites;   // the latest first
+    IGraphic* m_thumbnail = nullptr;
 };
 
 }  // namespace kuv

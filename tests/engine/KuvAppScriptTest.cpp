@@ -156,6 +156,10 @@ TEST_F(SampleScriptTest, PlaysItsSceneAndCountsStarts)
     EXPECT_EQ(Shown(300, 0), 0xEBD7B4u);     // the room's wall after the wipe
     EXPECT_EQ(Shown(400, 200), 0xFADCC3u);   // Mio stays
     EXPECT_EQ(NextMessage(app), "揺れました。");
+    const kuv::IGraphic* thumbnail = app.CaptureThumbnail();   // what a save of this scene shows
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->GetWidth(), 100);
+    EXPECT_EQ(thumbnail->GetHeight(), 75);
     kuv::CSptCtrl* ctrl = app.GetSptCtrl();
     EXPECT_EQ(ctrl->GetVariables().GetLocal(1), 3);
     EXPECT_EQ(ctrl->GetVariables().GetGlobal(1), 1);
