@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 
 #include "engine/FileCtrl.h"
@@ -199,6 +200,47 @@ TEST_F(KuvAppQtTest, StartsOnTheQtWindowDrawsThroughTheFrameLoopAndGivesEveryIma
     app.SetPlatform(nullptr);
     // The settings are written to the game folder at exit.
     EXPECT_NE(dir.ReadHostFile("config.inf").find("[message_window]"), std::string::npos);
+}
+
+TEST_F(KuvAppQtTest, AClickDuringATransitionNeverReachesTheGame)
+{
+    TempFolderQtAppPlatform platform(dir);
+    kuv::CKuvApp app;
+    app.SetPlatform(&platform);
+    ASSERT_TRUE(app.InitInstance()) << ::testing::PrintToString(log.lines);
+    for (int pass = 0; pass < 10 && app.OnIdle(0) != 0; ++pass) {
+    }
+    ASSERT_TRUE(app.GetWait(kuv::WAIT_CLICK));   // the start script waits for a click
+    app.GetConfig().effectSpeed = 255;
+
+    // A whole click waits in the queue when the cross-fade starts; the fade's polls deliver it.
+    auto* gameWindow = dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow());
+    ASSERT_NE(gameWindow, nullptr);
+    QWidget* surface = gameWindow->Surface();
+    const QPointF at(400, 300);
+    QCoreApplication::postEvent(surface, new QMouseEvent(QEvent::MouseButtonPress, at, surface->mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(surface, new QMouseEvent(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    kuv::IGraphic* picture = kuv::g_GrpCtrl.New(800, 600);
+    ASSERT_NE(picture, nullptr);
+    picture->Fill(0, 0, 255, 255);
+    ASSERT_TRUE(app.GrpDraw(100, picture));
+    kuv::g_GrpCtrl.Delete(picture);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK));   // the click was the transition's, not the game's
+    EXPECT_EQ(gameWindow->Surface()->Picture().pixel(400, 300), qRgb(0, 0, 255));
+
+    // Once the transition is over, clicks reach the game again.
+    QCoreApplication::postEvent(surface, new QMouseEvent(QEvent::MouseButtonPress, at, surface->mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(surface, new QMouseEvent(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.GetWait(kuv::WAIT_CLICK));
+    app.ExitInstance();
+    app.SetPlatform(nullptr);
 }
 
 }  // namespace
