@@ -5,13 +5,14 @@
 #include "engine/GrpCtrl.h"
 #include "engine/Input.h"
 #include "engine/KuvApp.h"
+#include "engine/sound/DxSound.h"
 #include "foundation/GlobalTimer.h"
 
 namespace kuv {
 
 CKuvApp g_Kuv;
 CGrpCtrl g_GrpCtrl;
-// Not yet: the sound manager g_SndCtrl.
+CDxSound g_SndCtrl;
 
 }  // namespace kuv
 

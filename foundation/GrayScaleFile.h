@@ -1,5 +1,6 @@
 // org::CGrayScaleFile: an 8-bit grey rule image read from the bytes of a BMP file. The grey-scale
-// wipes use it as a per-pixel threshold map, and hit masks use the same reader.
+// wipes use it as a per-pixel threshold map. The bytes are read by org::ReadIndexedBmp
+// (IndexedBmp.h), which the screens' hit masks share.
 //
 // Accepted input: an uncompressed (BI_RGB) 8-bit palette bitmap, "BM" file header followed by an
 // info header of 40 bytes or more. The palette is not read: each pixel byte (palette index) is the

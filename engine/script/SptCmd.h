@@ -21,6 +21,7 @@
 namespace kuv {
 
 class ISptHost;
+class CSptSound;
 
 // Text heights the FontSize command accepts: a visible height within the settings file's bound.
 constexpr int kMinFontSize = 1;
@@ -92,6 +93,20 @@ protected:
     bool CMD_Return();
     bool CMD_End();
     bool CMD_EnableMenu();
+    // Sound commands (SptCmdSound.cpp): play, stop and wait on music, effects and voices. They do
+    // nothing, without reading their arguments, while sound is not available.
+    bool CMD_BgmPlay();
+    bool CMD_Bgm2Play();
+    bool CMD_SePlay();
+    bool CMD_VoicePlay();
+    bool CMD_BgmStop();
+    bool CMD_SeStop();
+    bool CMD_VoiceStop();
+    bool CMD_WaitBgm();
+    bool CMD_WaitSe();
+    bool CMD_WaitVoice();
+    // The script control's sound channels.
+    virtual CSptSound& GetSound() = 0;
     // Image and effect commands (SptCmdImage.cpp). Overlap shares GrpDraw's handler.
     bool CMD_BG();
     bool CMD_BG2();

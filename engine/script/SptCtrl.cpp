@@ -61,16 +61,19 @@ CSptCtrl::~CSptCtrl()
 
 bool CSptCtrl::Initialize(int slotCount)
 {
+    // The slots are given back and made anew; sounds keep playing (ReleaseAll stops them).
     m_bRun = 0;
-    ReleaseAll();
     DeleteAllFrames();
     if (!m_graphics.Initialize(slotCount)) return false;
-    return CSptDec::Initialize();
+    if (!CSptDec::Initialize()) return false;
+    m_sound.ApplySettings();
+    return true;
 }
 
 void CSptCtrl::ReleaseAll()
 {
     m_graphics.ReleaseAll();
+    m_sound.ReleaseAll();
 }
 
 void CSptCtrl::TimerProc()

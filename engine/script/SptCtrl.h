@@ -9,6 +9,7 @@
 #include "engine/CurrentDir.h"
 #include "engine/script/SptCmd.h"
 #include "engine/script/SptFrame.h"
+#include "engine/script/SptSound.h"
 #include "engine/script/Variables.h"
 #include "foundation/Archive.h"
 #include "foundation/ErrCode.h"
@@ -76,6 +77,8 @@ public:
     int GetFrameCount() const { return m_frames.GetCount(); }
     const SPT_FRAME* GetNowFrame() const { return m_pNowFrame; }
     CReadTracker& GetReadTracker() { return m_readTracker; }
+    // The four sound channels and the sound waits.
+    CSptSound& GetSound() override { return m_sound; }
 
     // ISptDecHost
     void OnCountStep() override;
@@ -97,6 +100,7 @@ private:
     SPT_FRAME* m_pNowFrame = nullptr;
     uint8_t m_bRun = 0;
     CReadTracker m_readTracker;
+    CSptSound m_sound{*this};
 };
 
 }  // namespace kuv

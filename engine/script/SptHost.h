@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/effect/EffectParams.h"
+#include "engine/script/SptSoundSettings.h"
 
 namespace kuv {
 
@@ -65,6 +67,19 @@ public:
     virtual bool ScrollGraphic(int slot, int32_t time, int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
     // Leaves the zoom view's double-size scene (see the application).
     virtual bool EndStretchMode(int zero, uint32_t flags) = 0;
+
+    // ---- sounds ----
+    // The application's sound-available flag: off when the device or the decoder library could
+    // not be had; sound commands then do nothing.
+    virtual bool IsSoundAvailable() = 0;
+    // The player's sound settings and the window's state, read at every load and play.
+    virtual void GetSoundSettings(SPT_SOUND_SETTINGS& settings) = 0;
+    // Sets or clears the application's wait for sounds (the interpreter waits while it is set).
+    virtual void SetSoundWait(bool on) = 0;
+    // The strings-file text of key; false (text unchanged) when there is none.
+    virtual bool GetKeyText(const char* key, std::string& text) = 0;
+    // A message box with the text, captioned with the title.
+    virtual void ShowMessageText(const char* text) = 0;
 };
 
 }  // namespace kuv

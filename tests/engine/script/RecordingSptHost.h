@@ -165,6 +165,19 @@ public:
         return true;
     }
 
+    // Sounds: the settings are the test's; waits and message boxes are recorded.
+    bool IsSoundAvailable() override { return soundAvailable; }
+    void GetSoundSettings(kuv::SPT_SOUND_SETTINGS& settings) override { settings = soundSettings; }
+    void SetSoundWait(bool on) override { soundWait = on; }
+    bool GetKeyText(const char* key, std::string& text) override
+    {
+        const auto found = keyTexts.find(key);
+        if (found == keyTexts.end()) return false;
+        text = found->second;
+        return true;
+    }
+    void ShowMessageText(const char* text) override { events.push_back(std::string("message:") + text); }
+
     // Fills target with the table's picture of that name; false when there is none.
     bool Fill(kuv::IGraphic* target, const std::string& name) const
     {
@@ -190,6 +203,10 @@ public:
     bool grpDrawSucceeds = true;
     bool effectSucceeds = true;
     bool openMesWndSucceeds = true;
+    bool soundAvailable = true;
+    kuv::SPT_SOUND_SETTINGS soundSettings;
+    bool soundWait = false;
+    std::map<std::string, std::string> keyTexts;   // the strings file GetKeyText reads
 
 private:
     bool Variant(const char* kind, kuv::IGraphic* target, const char* name, uint32_t mask)

@@ -1,0 +1,81 @@
+// IGmHost: everything a screen (CGmBase and the screens built on it, the message window among
+// them) asks of the application, in one table. The program's host is CKuvAppGmHost over the
+// application object (KuvAppGmHost.h); tests give a fake that records.
+//
+// Main thread only. None of the operations may call back into the screen that called them,
+// except ResendPointer, whose contract says so.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/effect/EffectHost.h"
+#include "platform/WinCompat.h"
+
+namespace kuv {
+
+class IGraphic;
+class ISound;
+
+class IGmHost {
+public:
+    virtual ~IGmHost() = default;
+
+    // ---- pictures ----
+
+    // The image the window shows now (the back buffer); null while there is none. Not owned.
+    virtual IGraphic* GetBackBuffer() = 0;
+    // The composed game picture without screens and message window; null while there is none.
+    virtual IGraphic* GetScreenGraphic() = 0;
+    // Adds a rectangle (client coordinates) to the application's dirty area; null marks the
+    // whole area. The frame loop repaints it; empty rectangles add nothing.
+    virtual void Invalidate(const RECT* rect) = 0;
+    // Repaints the dirty area now instead of at the next frame.
+    virtual void Redraw() = 0;
+    // Runs one transition: calls effect with a host for the application's window, holding the
+    // game's input back meanwhile, and returns its result. False (effect not called) when there
+    // is no window to draw to.
+    virtual bool RunEffect(const std::function<bool(const EFFECT_HOST&)>& effect) = 0;
+
+    // ---- sound ----
+
+    // A sound effect loaded from a file through the sound manager; null when it cannot be had.
+    virtual ISound* NewSound(const char* fileName) = 0;
+    // Gives a sound back to the sound manager (null is allowed).
+    virtual void DeleteSound(ISound* sound) = 0;
+    // Whether sound may be played now (settings and window focus).
+    virtual bool CanPlaySound() = 0;
+    // Channel volume 0-499: 0 master; 1 music, 2 effects, 3 voice (each scaled by the master).
+    virtual int32_t GetVolume(int channel) = 0;
+
+    // ---- polled input ----
+
+    // The main window is active and not minimised.
+    virtual bool IsWindowActive() = 0;
+    // The pointer in client coordinates; false when it cannot be had.
+    virtual bool GetCursorPos(POINT& client) = 0;
+    // Held state of a key or mouse button by virtual-key code (VK_LBUTTON, VK_LEFT, ...).
+    virtual bool IsKeyDown(uint8_t virtualKey) = 0;
+    // Sends the pointer's present position to the window's input as a mouse move, so that hover
+    // states are worked out again. May reach the calling screen's OnMouseMove before it returns.
+    virtual void ResendPointer() = 0;
+
+    // ---- the message flow (used by the message window) ----
+
+    // CKuvApp::SetWait.
+    virtual void SetWait(int flag, bool on) = 0;
+    // Modes: 0 auto, 1 skip.
+    virtual bool GetMode(int mode) = 0;
+    virtual void SetMode(int mode, bool on) = 0;
+    // Skipping by Ctrl held or by skip mode.
+    virtual bool IsCtrlSkip() = 0;
+    // Plays the last message's voice again.
+    virtual void ReplayVoice() = 0;
+    // An application command (CKuvApp::OnCommand): 2 settings, 3 save, 4 load, 5 quick load,
+    // 6 quick save.
+    virtual void OnCommand(int command) = 0;
+    // The player's hide of the message window, with the default fade time.
+    virtual void HideMesWndByPlayer() = 0;
+};
+
+}  // namespace kuv

@@ -1,0 +1,152 @@
+// Test doubles for the screens: an application host that records what a screen asks of it, and
+// a sound that records how it is played.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GrpCtrl.h"
+#include "engine/effect/EffectHost.h"
+#include "engine/screens/GmHost.h"
+#include "engine/sound/ISound.h"
+#include "foundation/Update.h"
+
+namespace scrtest {
+
+class FakeSound : public kuv::ISound {
+public:
+    explicit FakeSound(std::string name) : m_name(std::move(name)) {}
+
+    bool Load(kuv::IFile*, bool) override { return true; }
+    bool Play(uint32_t fadeInMs, bool loop) override
+    {
+        plays.push_back({fadeInMs, loop});
+        return true;
+    }
+    bool Stop(uint32_t) override { return true; }
+    bool Pause(bool) override { return true; }
+    void SetMute(bool) override {}
+    void SetVolume(int volume) override
+    {
+        ++volumeSets;
+        m_volume = static_cast<uint16_t>(volume);
+    }
+    bool IsPlaying() const override { return false; }
+    uint8_t GetFlag() const override { return 0; }
+    uint8_t IsMute() const override { return 0; }
+    uint8_t IsLoop() const override { return 0; }
+    uint16_t GetVolume() const override { return m_volume; }
+    const char* GetName() const override { return m_name.c_str(); }
+    const char* GetIntroName() const override { return ""; }
+    const char* GetLoopName() const override { return ""; }
+    int GetFadeState() const override { return kuv::SOUND_FADE_NONE; }
+
+    struct PlayCall {
+        uint32_t fadeIn;
+        bool loop;
+    };
+    std::vector<PlayCall> plays;
+    int volumeSets = 0;
+
+private:
+    std::string m_name;
+    uint16_t m_volume = 0;
+};
+
+class FakeGmHost : public kuv::IGmHost {
+public:
+    FakeGmHost() = default;
+    ~FakeGmHost() override { kuv::g_GrpCtrl.Delete(backBuffer); }
+
+    // --- pictures ---
+    kuv::IGraphic* GetBackBuffer() override { return backBuffer; }
+    kuv::IGraphic* GetScreenGraphic() override { return screenGraphic; }
+    void Invalidate(const RECT* rect) override
+    {
+        invalidations.push_back(rect != nullptr ? *rect : RECT{-1, -1, -1, -1});
+        dirty.AddUpdateRect(rect);
+    }
+    void Redraw() override { ++redraws; }
+    bool RunEffect(const std::function<bool(const kuv::EFFECT_HOST&)>& effect) override
+    {
+        ++effects;
+        if (effectScreen == nullptr) return false;
+        kuv::EFFECT_HOST host;
+        host.screen = effectScreen;
+        return effect(host);
+    }
+
+    // --- sound ---
+    kuv::ISound* NewSound(const char* fileName) override
+    {
+        soundsMade.push_back(fileName);
+        if (failSounds) return nullptr;
+        sounds.push_back(std::make_unique<FakeSound>(fileName));
+        return sounds.back().get();
+    }
+    void DeleteSound(kuv::ISound* sound) override { soundsDeleted.push_back(sound); }
+    bool CanPlaySound() override { return canPlaySound; }
+    int32_t GetVolume(int channel) override { return channel == 2 ? seVolume : -1; }
+
+    // --- input ---
+    bool IsWindowActive() override { return windowActive; }
+    bool GetCursorPos(POINT& client) override
+    {
+        client = cursor;
+        return true;
+    }
+    bool IsKeyDown(uint8_t virtualKey) override { return keysDown[virtualKey]; }
+    void ResendPointer() override { ++pointerResends; }
+
+    // --- message flow ---
+    void SetWait(int flag, bool on) override
+    {
+        waitCalls.push_back({flag, on});
+        waits[flag] = on;
+    }
+    bool GetMode(int mode) override { return modes[mode]; }
+    void SetMode(int mode, bool on) override
+    {
+        modeCalls.push_back({mode, on});
+        modes[mode] = on;
+    }
+    bool IsCtrlSkip() override { return ctrlHeld || modes[1]; }
+    void ReplayVoice() override { ++voiceReplays; }
+    void OnCommand(int command) override { commands.push_back(command); }
+    void HideMesWndByPlayer() override { ++playerHides; }
+
+    // What a screen did.
+    std::vector<RECT> invalidations;   // {-1, -1, -1, -1} for null
+    CUpdate dirty;
+    int redraws = 0;
+    int effects = 0;
+    std::vector<std::string> soundsMade;
+    std::vector<std::unique_ptr<FakeSound>> sounds;
+    std::vector<kuv::ISound*> soundsDeleted;
+    int pointerResends = 0;
+    std::vector<std::pair<int, bool>> waitCalls;
+    std::map<int, bool> waits;
+    std::vector<std::pair<int, bool>> modeCalls;
+    std::vector<int> commands;
+    int voiceReplays = 0;
+    int playerHides = 0;
+
+    // What the test sets.
+    kuv::IGraphic* backBuffer = nullptr;      // owned (given back to g_GrpCtrl)
+    kuv::IGraphic* screenGraphic = nullptr;   // not owned
+    kuv::IEffectScreen* effectScreen = nullptr;
+    bool failSounds = false;
+    bool canPlaySound = true;
+    int32_t seVolume = 300;
+    bool windowActive = true;
+    POINT cursor{0, 0};
+    std::map<uint8_t, bool> keysDown;
+    std::map<int, bool> modes;
+    bool ctrlHeld = false;
+};
+
+}  // namespace scrtest
