@@ -12,6 +12,7 @@
 #include "platform/GameWindow.h"
 #include "platform/InputMethod.h"
 #include "platform/Mounts.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/ScreenInfo.h"
 #include "platform/qt/ScreenSaver.h"
@@ -43,6 +44,8 @@ public:
     virtual int MessageBox(const char* text, const char* caption, int type) = 0;
     // Opens a document (the manual) with the desktop's program for it; false when that fails.
     virtual bool OpenDocument(const char* logicalPath) = 0;
+    // Where the sound manager's mix goes; owned by the platform and alive as long as it is.
+    virtual plat::IAudioOutput* AudioOutput() = 0;
 };
 
 }  // namespace kuv

@@ -10,8 +10,12 @@
 #include "engine/GrpCtrl.h"
 #include "engine/ProFile.h"
 #include "engine/SpriteCtrl.h"
+#include "engine/MainWnd.h"
 #include "engine/screens/GmBase.h"
+#include "engine/screens/MesWnd.h"
+#include "engine/script/SndPack.h"
 #include "engine/script/SptCtrl.h"
+#include "engine/sound/DxSound.h"
 #include "engine/script/SptHost.h"
 #include "foundation/File.h"
 #include "foundation/IniFile.h"
@@ -161,12 +165,21 @@ bool CKuvApp::Initialize()
         MessageBox(message.c_str(), plat::MB_OK_ONLY);
         return false;
     }
-    // Not yet: the sound manager. Until it exists sound stays unavailable, which the settings
-    // and CanPlaySound already honour.
-    m_soundAvailable = 0;
+    const std::string soundLibrary = folder + "\\" + org::ToStdString(m_strings[STR_DLL_SND]);
+    g_SndCtrl.SetOutput(m_platform->AudioOutput());
+    m_soundAvailable = g_SndCtrl.Initialize(soundLibrary.c_str()) ? 1 : 0;
+    if (m_soundAvailable == 0) WriteErrLog("g_SndCtrl.Initialize( GetString( STR_DLL_SND )) == false\n");
 
     for (const char* name : {"GRP1", "GRP2", "GRP3", "Plugin"}) g_GrpCtrl.AddFolder(name);
     if (!prefix.empty()) g_GrpCtrl.AddFolder((prefix + "GRP").c_str());
+    for (const char* name : {"BGM", "+BGM", "SE", "+SE", "VOICE1", "VOICE2", "VOICE3", "+VOICE"}) {
+        // "+" marks the folders under the data source, which exist only with a prefix.
+        if (name[0] != '+') {
+            g_SndCtrl.AddFolder(name);
+        } else if (!prefix.empty()) {
+            g_SndCtrl.AddFolder((prefix + (name + 1)).c_str());
+        }
+    }
 
     if (!CCharaCtrl::Load()) {
         MessageBox("情報の取得に失敗しました。", plat::MB_OK_ONLY);
@@ -180,6 +193,7 @@ bool CKuvApp::Initialize()
         return false;
     }
     if (!CreateMainWindow()) return false;
+    if (m_soundAvailable != 0) g_SndCtrl.SetupDevice();
 
     // Not yet: the movie controller (this edition has none).
     if (!CreateScriptControl()) return false;
@@ -200,7 +214,7 @@ bool CKuvApp::Initialize()
         return false;
     }
     SetActive(true);
-    // Not yet: the quick-save sound.
+    CreateQuickSaveSound();
 
     if (!CreateComposedImage()) return false;
     ShowMainWindow();
@@ -245,7 +259,13 @@ int CKuvApp::ExitInstance()
     g_GrpCtrl.Delete(m_thumbnail);
     m_thumbnail = nullptr;
     m_spriteCtrl.reset();
+    m_quickSaveSound.reset();
     m_sptCtrl.reset();
+    // The sounds end while the output they play to still exists; the next start fills the
+    // search folders anew.
+    g_SndCtrl.Uninitialize();
+    g_SndCtrl.GetFolders().RemoveAll();
+    g_GrpCtrl.GetFolders().RemoveAll();
     m_sptHost.reset();
     m_backLog.reset();
     if (m_platform != nullptr) m_platform->ScreenSaver().Release();
@@ -282,7 +302,14 @@ void CKuvApp::CollectUpdates()
             AddUpdateRect(&rect);
         }
     }
-    // Not yet: the message window reports its changes here.
+    if (CMesWnd* mesWnd = m_mainWnd != nullptr ? m_mainWnd->GetMesWnd() : nullptr) {
+        ver2::CSpriteCtrl& sprites = *mesWnd;
+        if (sprites.IsUpdate()) {
+            RECT rect = sprites.GetUpdateRect().ToRECT();
+            AddUpdateRect(&rect);
+            sprites.ClearUpdate();
+        }
+    }
     if (CGmBase* top = GetTopGamen()) {
         if (top->IsUpdate()) {
             RECT rect{0, 0, 0xffff, 0xffff};
@@ -297,6 +324,8 @@ void CKuvApp::Update()
 {
     // Not yet: message-window buttons and reveal, sound waits, movie poll and the deferred
     // commands.
+    if (m_mainWnd != nullptr) m_mainWnd->UpdateReveal();
+    if (m_sptCtrl) m_sptCtrl->GetSound().UpdateSoundWait();
     if (CGmBase* top = GetTopGamen()) {
         if (!top->IsActive()) GamenEnd();
     }
@@ -323,7 +352,9 @@ void CKuvApp::Redraw()
         } else {
             m_backBuffer->FillRect(clip, 0, 0, 0, 255);
         }
-        // Not yet: the message window draws itself over the game picture.
+        if (GetTopGamen() == nullptr && m_mainWnd != nullptr && m_mainWnd->GetMesWnd() != nullptr) {
+            m_mainWnd->GetMesWnd()->DrawTo(clip, m_backBuffer);
+        }
         PresentToWindow(clip);
     }
     ClearUpdate();
@@ -353,11 +384,29 @@ void CKuvApp::SetActive(bool active)
     ApplySoundFocus(active);
 }
 
-void CKuvApp::ApplySoundFocus(bool /*focused*/)
+void CKuvApp::ApplySoundFocus(bool focused)
 {
-    // Not yet: the script control's channel mutes and the movie volume. The rule for them: with
-    // focus, channels follow all_mute/bgm_mute/se_mute/voice_mute and the movie volume follows
-    // bgm_volume unless all_mute is on; without focus everything is muted.
+    if (!m_sptCtrl) return;
+    // With focus the channels follow the player's mutes; without it everything is silent.
+    for (int channel = 0; channel < SND_CH_COUNT; ++channel) {
+        m_sptCtrl->GetSound().SetMute(channel, !focused || m_config.sound[channel].mute != 0);
+    }
+    // Not yet: the movie volume follows bgm_volume with focus (unless all_mute), else 0.
+}
+
+void CKuvApp::CreateQuickSaveSound()
+{
+    m_quickSaveSound = std::make_unique<CSndPack>(&g_SndCtrl);
+    if (m_soundAvailable == 0) return;
+    ISound* sound = g_SndCtrl.New("SYSSE_QSAVE.ogg", false);
+    if (sound == nullptr) {
+        WriteErrLog("CSndPack::Push(){ pSnd == NULL }\n");
+        return;
+    }
+    sound->SetVolume(m_quickSaveSound->GetVolume());
+    ISound* previous = nullptr;
+    m_quickSaveSound->Put(0, sound, previous);
+    g_SndCtrl.Delete(previous);
 }
 
 bool CKuvApp::IsSkip() const

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <list>
+#include <set>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ namespace kuv {
 class CGmBase;
 class CMainWnd;
 class CSpriteCtrl;
+class CSndPack;
 class CSptCtrl;
 class ISptHost;
 
@@ -227,6 +229,8 @@ public:
     bool WaitClick(int32_t ms);
     // The auto mode's wait after a message: per displayed character, by auto_speed.
     int32_t AutoDelay() const;
+    // The message window's voice button: the last voice again.
+    void ReplayVoice();
     bool IsVoiceOff(const char* voiceName);
     bool CanPlayVoice(const char* voiceName);
     // Channel 0 the master volume; 1-3 their volume scaled by the master; others 0.
@@ -268,6 +272,8 @@ private:
     // A copy of the back buffer with the game picture and the message window drawn in.
     IGraphic* NewScreenPicture();
     bool CreateScriptControl();
+    // The quick-save sound: its own pack, loaded once at start-up.
+    void CreateQuickSaveSound();
     // Plays (or only loads) the last voice on the voice channel; true when it plays.
     bool PlayMessageVoice(bool play, bool wait);
     bool CheckScreen();
@@ -317,12 +323,14 @@ private:
     org::CString m_lastVoice;
     TEXTSTYLE m_lastStyle;
     uint8_t m_voicePlayed = 0;
+    std::set<std::string> m_failedVoices;   // told to the player once each
     int32_t m_dispChars = 0;
     uint8_t m_stretchView = 0;   // the zoom view's state, kept with saves
     std::vector<GAMEN_ENTRY> m_gamen;   // the top screen last
     GamenFactory m_gamenFactory;
     std::list<std::unique_ptr<CSpriteCtrl>> m_pushedSprites;   // the latest first
     IGraphic* m_thumbnail = nullptr;
+    std::unique_ptr<CSndPack> m_quickSaveSound;
 };
 
 }  // namespace kuv

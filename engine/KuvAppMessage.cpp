@@ -9,11 +9,17 @@
 #include "engine/KuvApp.h"
 #include "engine/MainWnd.h"
 #include "engine/script/Markup.h"
+#include "engine/BuildSettings.h"
 #include "engine/script/SptCtrl.h"
+#include "engine/script/SptSound.h"
 
 namespace kuv {
 
 namespace {
+
+// Message-window buttons the flow sets.
+constexpr int kSkipButton = 0;
+constexpr int kVoiceButton = 2;
 
 std::string TextOf(const org::CString& text)
 {
@@ -36,7 +42,7 @@ bool CKuvApp::SetMessage(const char* text, bool reveal, bool commit, bool show, 
                               m_config.sound[SND_CH_VOICE].use != 0 && !(m_config.skipPlayVoice != 0 && IsSkip());
         m_lastVoice = hasVoice ? voiceName : org::CString("");
         if (useVoice) m_voicePlayed = PlayMessageVoice(play, wait) ? 1 : 0;
-        // Not yet: the message window's voice button follows useVoice.
+        if (m_mainWnd != nullptr) m_mainWnd->SetMesWndButton(kVoiceButton, useVoice);
     }
     m_lastMessage = text;
     m_dispChars = CountDispChars(text, length);
@@ -56,18 +62,43 @@ bool CKuvApp::SetMessage(const char* text, bool reveal, bool commit, bool show, 
         m_lastStyle = style;
         const bool animate = reveal && m_config.messageNoWait == 0 && !IsSkip();
         const int speed = animate ? m_config.messageSpeed : 0;
-        // Not yet: the message window reveals the text at speed and clears WAIT_TEXT at its end;
-        // until it exists every text is shown at once.
-        (void)speed;
-        if (m_mainWnd != nullptr) SetWait(WAIT_TEXT, false);
+        if (m_mainWnd != nullptr) {
+            // The message window sets WAIT_TEXT while it reveals; a text shown at once ends it
+            // at once, which starts the click wait.
+            m_mainWnd->SetTextStyle(style);
+            if (!m_mainWnd->SetText(text, speed) || !GetWait(WAIT_TEXT)) SetWait(WAIT_TEXT, false);
+        }
     }
     return true;
 }
 
-bool CKuvApp::PlayMessageVoice(bool /*play*/, bool /*wait*/)
+bool CKuvApp::PlayMessageVoice(bool play, bool wait)
 {
-    // Not yet: the voice channel of the script control plays the line's voice.
-    return false;
+    const std::string voice = TextOf(m_lastVoice);
+    CSptSound& sound = m_sptCtrl->GetSound();
+    if (!play || !CanPlayVoice(voice.c_str())) {
+        // Kept so that the voice button can still replay it.
+        sound.LoadSound(SND_CH_VOICE, 0, voice.c_str());
+        return false;
+    }
+    if (!sound.PlaySound(SND_CH_VOICE, 0, voice.c_str(), 0, false)) {
+        // A voice that cannot be played is logged and told once per file, not at every line.
+        WriteErrLog("CKuvApp::SetMessage(){ PlaySound( %s ) == false }\n", voice.c_str());
+        if (IsVoiceEnabled() && m_failedVoices.insert(voice).second) {
+            MessageBox(("err play voice = " + voice).c_str(), plat::MB_OK_ONLY);
+        }
+        return false;
+    }
+    if (wait) sound.WaitSound(SND_CH_VOICE, 0, true);
+    return true;
+}
+
+void CKuvApp::ReplayVoice()
+{
+    if (!m_sptCtrl) return;
+    const std::string voice = TextOf(m_lastVoice);
+    m_sptCtrl->GetSound().PlaySound(SND_CH_VOICE, 0, voice.c_str(), 0, false);
+    m_sptCtrl->GetSound().WaitSound(SND_CH_VOICE, 0, true);
 }
 
 bool CKuvApp::AddBacklog(const char* text)
@@ -114,12 +145,18 @@ void CKuvApp::OnClick()
     if (m_skipMode != 0 && !(m_config.skipMode == 1 && !read)) SetMode(1, false);
     if (m_mainWnd == nullptr) return;
     if (GetWait(WAIT_TEXT)) {
-        // Not yet: the message window finishes its reveal.
+        // A click during the reveal only completes the text.
+        m_mainWnd->FinishReveal();
         SetWait(WAIT_TEXT, false);
         return;
     }
-    // Not yet: the sound waits of music, effects and the voice end, and the voice stops when
-    // click_stop_voice is on.
+    if (m_sptCtrl) {
+        CSptSound& sound = m_sptCtrl->GetSound();
+        sound.RemoveSoundWait(SND_CH_BGM);
+        sound.RemoveSoundWait(SND_CH_SE);
+        sound.WaitSound(SND_CH_VOICE, 0, false);
+        if (m_config.clickStopVoice != 0) sound.StopSound(SND_CH_VOICE, 0, 0);
+    }
     if (GetWait(WAIT_CLICK)) m_mainWnd->CancelWaitClick();
 }
 
@@ -157,17 +194,25 @@ void CKuvApp::SetMode(int mode, bool on)
             if (!IsSkip()) m_wait[WAIT_CLICK] = delay > 0 ? 1 : 0;
         } else {
             if (m_mainWnd != nullptr) m_mainWnd->KillWaitClick();
-            // Not yet: only while the message window shows a message and no choice is up.
-            if (!IsSkip() && m_sptCtrl && m_mainWnd != nullptr && m_lastMessage.GetLength() != 0) {
+            // Not yet: only while no choice is up.
+            if (!IsSkip() && m_sptCtrl && m_mainWnd != nullptr && m_mainWnd->IsMesWndOpen()) {
                 m_wait[WAIT_CLICK] = 1;
             }
         }
         break;
     case 1:
-        // Not yet: the message window's speed, its reveal and its skip button follow the mode.
         // The click comes before the mode is stored, so it does not switch the mode off again.
-        if (on && CanSkip()) OnClick();
+        if (on) {
+            if (m_mainWnd != nullptr) {
+                m_mainWnd->SetMesWndMode(0);
+                m_mainWnd->FinishReveal();
+            }
+            if (CanSkip()) OnClick();
+        } else if (m_mainWnd != nullptr) {
+            m_mainWnd->SetMesWndMode(m_config.messageSpeed);
+        }
         m_skipMode = on ? 1 : 0;
+        if (m_mainWnd != nullptr) m_mainWnd->DrawMesWndButton(kSkipButton, on ? 2 : 0);
         break;
     case 2: m_config.effectScaling = on ? 1 : 0; break;
     default: break;

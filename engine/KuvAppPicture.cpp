@@ -12,6 +12,7 @@
 #include "engine/SpriteCtrl.h"
 #include "engine/SpriteCtrl2.h"
 #include "engine/SpriteMode.h"
+#include "engine/screens/MesWnd.h"
 #include "engine/script/SptCtrl.h"
 #include "engine/WindowEffectScreen.h"
 #include "engine/effect/EffectHost.h"
@@ -87,7 +88,9 @@ bool CKuvApp::CopyScreen(IGraphic* image)
     IGraphic* picture = GetScreenGraphic();
     if (image == nullptr || picture == nullptr) return false;
     image->Draw(picture, 0, 0, picture->GetWidth(), picture->GetHeight(), 0, 0, 0);
-    // Not yet: the message window draws itself over the picture.
+    if (CMesWnd* mesWnd = m_mainWnd != nullptr ? m_mainWnd->GetMesWnd() : nullptr) {
+        mesWnd->DrawTo(RECT{0, 0, image->GetWidth(), image->GetHeight()}, image);
+    }
     return true;
 }
 
@@ -279,26 +282,19 @@ int32_t CKuvApp::MesWndEffectTime() const
     return m_config.noUseEffect != 0 ? 0 : speed;
 }
 
-bool CKuvApp::SetMesWnd(int32_t, int32_t, const char*, const char*)
+bool CKuvApp::SetMesWnd(int32_t x, int32_t y, const char* windowImage, const char* buttonImage)
 {
-    // Not yet: the message window.
-    WriteErrLog("CKuvApp::SetMesWnd(){ the message window is not available in this build }\n");
-    return false;
+    return m_mainWnd != nullptr && m_mainWnd->SetMesWnd(x, y, windowImage, buttonImage);
 }
 
 bool CKuvApp::OpenMesWnd()
 {
-    if (m_mainWnd == nullptr) return false;
-    // Not yet: the message window slides in over MesWndEffectTime().
-    WriteErrLog("CKuvApp::OpenMesWnd(){ the message window is not available in this build }\n");
-    return false;
+    return m_mainWnd != nullptr && m_mainWnd->ShowMesWnd(MesWndEffectTime());
 }
 
 bool CKuvApp::CloseMesWnd()
 {
-    if (m_mainWnd == nullptr) return false;
-    WriteErrLog("CKuvApp::CloseMesWnd(){ the message window is not available in this build }\n");
-    return false;
+    return m_mainWnd != nullptr && m_mainWnd->HideMesWnd(MesWndEffectTime());
 }
 
 bool CKuvApp::ScrollGraphic(int slot, int32_t time, int32_t x1, int32_t y1, int32_t x2, int32_t y2)

@@ -76,6 +76,24 @@ public:
         return m_app.ScrollGraphic(slot, time, x1, y1, x2, y2);
     }
     bool EndStretchMode(int zero, uint32_t flags) override { return m_app.EndStretchMode(zero, flags); }
+    bool IsSoundAvailable() override { return m_app.IsSoundAvailable(); }
+    void GetSoundSettings(SPT_SOUND_SETTINGS& settings) override
+    {
+        const KUV_CONFIG& config = m_app.GetConfig();
+        for (int channel = 0; channel < SND_CH_COUNT; ++channel) {
+            settings.volume[channel] = config.sound[channel].volume;
+            settings.mute[channel] = config.sound[channel].mute != 0;
+        }
+        settings.playWhileInactive = config.nonactivePlaySound != 0;
+        settings.windowActive = m_app.IsActive();
+        settings.windowMinimized = m_app.IsMinimized();
+        settings.effectScaling = m_app.GetMode(2);
+        settings.noUseEffect = config.noUseEffect != 0;
+        settings.effectSpeed = config.effectSpeed;
+    }
+    void SetSoundWait(bool on) override { m_app.SetWait(WAIT_SOUND, on); }
+    bool GetKeyText(const char* key, std::string& text) override { return m_app.KeyMessageBox(key, text); }
+    void ShowMessageText(const char* text) override { m_app.MessageBox(text, plat::MB_OK_ONLY); }
 
 private:
     CKuvApp& m_app;

@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/MainMenu.h"
 #include "engine/MainWnd.h"
+#include "engine/screens/MesWnd.h"
 
 namespace org {
 extern CInput g_Input;
@@ -79,6 +80,7 @@ bool CKuvApp::CreateMainWindow()
     mainWnd->SetConfirmExit(m_config.dlgEnd != 0);
     mainWnd->SetConfirmReturn(m_config.dlgReturnTitle != 0);
     mainWnd->SetKeepSoundWhenMinimized(m_config.nonactivePlaySound != 0);
+    if (CMesWnd* mesWnd = mainWnd->GetMesWnd()) mesWnd->SetWindowColor(&m_config.mesWnd);
     return true;
 }
 

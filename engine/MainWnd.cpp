@@ -1,4 +1,6 @@
 #include "engine/MainWnd.h"
+#include "engine/screens/KuvAppGmHost.h"
+#include "engine/screens/MesWnd.h"
 
 #include <string>
 
@@ -38,8 +40,10 @@ CMainWnd::CMainWnd(CKuvApp* app) : m_app(app)
     for (int slot = 0; slot < TIMER_SLOT_COUNT; ++slot) m_timers[static_cast<size_t>(slot)].id = static_cast<uint32_t>(slot);
 }
 
-// The message window would be deleted here; there is none yet.
-CMainWnd::~CMainWnd() = default;
+CMainWnd::~CMainWnd()
+{
+    delete m_pMesWnd;
+}
 
 bool CMainWnd::Create(plat::IGameWindow* window, plat::IInputMethodWindow* inputMethod, int32_t clientWidth,
                       int32_t clientHeight)
@@ -55,8 +59,12 @@ bool CMainWnd::Create(plat::IGameWindow* window, plat::IInputMethodWindow* input
     if (!canSwitch) window->EnableMenuPosition(MENU_POS_SCREEN, false);
     m_app->SetCanSwitchScreen(canSwitch);
 
-    // The menu and the accelerators came with the window. Not yet: the message window, which
-    // arrives with the screens.
+    // The menu and the accelerators came with the window; the message window is built by the
+    // script (SetMesWnd).
+    if (m_pMesWnd == nullptr) {
+        m_gmHost = std::make_unique<CKuvAppGmHost>(*m_app);
+        m_pMesWnd = new CMesWnd(m_gmHost.get());
+    }
 
     if (!StartTimerSlot(TIMER_SLOT_FRAME, kFrameIntervalMs)) {
         m_app->ShowKeyMessage("ERR_UNKNOW", plat::MB_OK_ONLY);
@@ -154,70 +162,105 @@ void CMainWnd::OnTimer(uint32_t id)
 
 // ---- the message window ----
 
-bool CMainWnd::SetMesWnd(int32_t /*x*/, int32_t /*y*/, const char* fileName, const char* buttonFileName)
+bool CMainWnd::SetMesWnd(int32_t x, int32_t y, const char* fileName, const char* buttonFileName)
 {
     if (fileName == nullptr || buttonFileName == nullptr) {
         WriteErrLog("CMainWnd::SetMesWnd(){ pFileName == NULL || pFNameGrpBtn == NULL }\n");
         return false;
     }
-    // Not yet: CMesWnd builds the window from the two images and the position is kept. Without
-    // it nothing can be built.
-    WriteErrLog("CMainWnd::SetMesWnd(){ m_pMesWnd.SetMesWnd( x, y, pFileName ) == FALSE }\n");
-    return false;
+    if (m_pMesWnd == nullptr || !m_pMesWnd->SetMesWnd(x, y, fileName, buttonFileName)) {
+        WriteErrLog("CMainWnd::SetMesWnd(){ m_pMesWnd.SetMesWnd( x, y, pFileName ) == FALSE }\n");
+        return false;
+    }
+    m_mesWndPos = POINT{x, y};
+    return true;
 }
 
-bool CMainWnd::SetText(const char* /*text*/, int32_t /*revealSpeed*/)
+bool CMainWnd::SetText(const char* text, int32_t revealSpeed)
 {
-    return false;
+    if (m_pMesWnd == nullptr || !m_pMesWnd->SetText(text, revealSpeed)) {
+        WriteErrLog("CMainWnd::SetText(){ m_pMesWnd->SetText( pText ) == false }\n");
+        return false;
+    }
+    if (!ShowMesWnd(kDefaultFade)) return false;
+    UpdateMesWnd(true, kDefaultFade);
+    return true;
 }
 
-bool CMainWnd::ShowMesWnd(int32_t /*fadeMs*/)
+bool CMainWnd::ShowMesWnd(int32_t fadeMs)
 {
-    return false;
+    return m_pMesWnd != nullptr && m_pMesWnd->Show(fadeMs == kDefaultFade ? GetDefaultFadeTime() : fadeMs);
 }
 
-bool CMainWnd::HideMesWnd(int32_t /*fadeMs*/)
+bool CMainWnd::HideMesWnd(int32_t fadeMs)
 {
-    return false;
+    return m_pMesWnd != nullptr && m_pMesWnd->Hide(fadeMs == kDefaultFade ? GetDefaultFadeTime() : fadeMs);
 }
 
-void CMainWnd::UpdateMesWnd(bool /*show*/, int32_t /*fadeMs*/)
+void CMainWnd::UpdateMesWnd(bool show, int32_t fadeMs)
 {
-    // Not yet: the message window slides in or out and the script waits (WAIT_MESWND) while the
-    // player keeps it hidden.
+    if (m_pMesWnd == nullptr) return;
+    if (m_pMesWnd->IsShown() != show) {
+        m_pMesWnd->SlideWindow(show, fadeMs == kDefaultFade ? GetDefaultFadeTime() : fadeMs);
+        // While the player keeps the window hidden the script waits.
+        m_app->SetWait(WAIT_MESWND, !show);
+    }
+    RECT rect = m_pMesWnd->GetTextRect();
+    m_app->AddUpdateRect(&rect);
 }
 
 bool CMainWnd::ClearMesWndText()
 {
-    return false;
+    return m_pMesWnd != nullptr && m_pMesWnd->ClearText();
 }
 
-// Without a message window nothing is open, and nothing is hidden by the player.
 bool CMainWnd::IsMesWndOpen() const
 {
-    return false;
+    return m_pMesWnd != nullptr && m_pMesWnd->IsOpen();
 }
 
 bool CMainWnd::IsMesWndHiddenByPlayer() const
 {
-    return false;
+    return m_pMesWnd != nullptr && m_pMesWnd->IsOpen() && !m_pMesWnd->IsShown();
 }
 
-void CMainWnd::SetMesWndButton(int /*button*/, bool /*enable*/) {}
+void CMainWnd::SetMesWndButton(int button, bool enable)
+{
+    if (m_pMesWnd == nullptr) return;
+    m_pMesWnd->EnableBtn(button, enable, true);
+    POINT cursor{0, 0};
+    if (m_gmHost && m_gmHost->GetCursorPos(cursor)) m_pMesWnd->OnMouseMove(MouseFlags(0), cursor.x, cursor.y);
+}
 
-void CMainWnd::DrawMesWndButton(int /*button*/, int /*state*/) {}
+void CMainWnd::DrawMesWndButton(int button, int state)
+{
+    RECT rect{0, 0, 0, 0};
+    if (m_pMesWnd != nullptr) m_pMesWnd->GetBtnRect(&rect, button, state);
+}
 
-void CMainWnd::SetMesWndMode(int32_t /*revealSpeed*/) {}
+void CMainWnd::SetMesWndMode(int32_t revealSpeed)
+{
+    if (m_pMesWnd != nullptr) m_pMesWnd->SetSpeed(revealSpeed);
+}
 
-void CMainWnd::FinishReveal() {}
+void CMainWnd::FinishReveal()
+{
+    if (m_pMesWnd != nullptr) m_pMesWnd->FinishReveal();
+}
 
-void CMainWnd::UpdateReveal() {}
+void CMainWnd::UpdateReveal()
+{
+    if (m_pMesWnd != nullptr) m_pMesWnd->UpdateReveal();
+}
 
-void CMainWnd::SetTextStyle(const TEXTSTYLE& /*style*/) {}
+void CMainWnd::SetTextStyle(const TEXTSTYLE& style)
+{
+    if (m_pMesWnd != nullptr) m_pMesWnd->SetTextStyle(&style);
+}
 
 const TEXTSTYLE* CMainWnd::GetTextStyle() const
 {
-    return nullptr;
+    return m_pMesWnd != nullptr ? &m_pMesWnd->GetTextStyle() : nullptr;
 }
 
 int32_t CMainWnd::GetDefaultFadeTime() const
@@ -327,8 +370,10 @@ void CMainWnd::OnMouseMove(int32_t x, int32_t y)
     if (m_currentScreen != nullptr) {
         m_currentScreen->OnMouseMove(MouseFlags(0), x, y);
         AfterScreenInput();
+    } else if (IsMesWndOpen()) {
+        // The message window's buttons light up under the pointer.
+        m_pMesWnd->OnMouseMove(MouseFlags(0), x, y);
     }
-    // Without a screen an open message window would get the move for its button hover.
 }
 
 void CMainWnd::OnMouseButton(plat::MouseButton button, bool down, int32_t x, int32_t y)
@@ -346,7 +391,7 @@ void CMainWnd::OnMouseButton(plat::MouseButton button, bool down, int32_t x, int
     if (button == plat::MouseButton::Middle) return;
 
     if (m_currentScreen == nullptr) {
-        MouseButtonWithoutScreen(button, down);
+        MouseButtonWithoutScreen(button, down, x, y);
         return;
     }
     const uint32_t flags = MouseFlags(0);
@@ -364,17 +409,29 @@ void CMainWnd::OnMouseButton(plat::MouseButton button, bool down, int32_t x, int
     AfterScreenInput();
 }
 
-void CMainWnd::MouseButtonWithoutScreen(plat::MouseButton button, bool down)
+void CMainWnd::MouseButtonWithoutScreen(plat::MouseButton button, bool down, int32_t x, int32_t y)
 {
-    // Presses go to an open message window only (its buttons, or bringing it back when the
-    // player hid it); without one they do nothing.
-    if (down) return;
+    const bool open = IsMesWndOpen();
     if (button == plat::MouseButton::Left) {
-        // The message window would take the release first (a button, or coming back when the
-        // player hid it); otherwise the release moves the message on.
+        const uint32_t flags = MouseFlags(0);
+        if (down) {
+            // Presses go to the message window's buttons; one elsewhere brings a window the
+            // player hid back.
+            if (open && !m_pMesWnd->OnLButtonDown(flags, x, y) && IsMesWndHiddenByPlayer()) {
+                UpdateMesWnd(true, kDefaultFade);
+            }
+            return;
+        }
+        if (open && m_pMesWnd->OnLButtonUp(flags, x, y)) return;   // a button took it
+        if (IsMesWndHiddenByPlayer()) {
+            UpdateMesWnd(true, kDefaultFade);
+            return;
+        }
+        // Otherwise the release moves the message on.
         m_app->OnClick();
         return;
     }
+    if (down) return;
     if (IsMesWndHiddenByPlayer()) {
         UpdateMesWnd(true, kDefaultFade);
         return;

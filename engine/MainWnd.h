@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine/ChgScreen.h"
 #include "engine/TextStyle.h"
@@ -28,6 +29,7 @@ namespace kuv {
 class CGmBase;
 class CKuvApp;
 class CMesWnd;
+class IGmHost;
 
 // Timer slots; a slot's timer id is its number. Slots 0, 2 and 4 are unused.
 enum : int {
@@ -172,14 +174,15 @@ private:
     void OpenBackLog();
     bool IsMesWndHiddenByPlayer() const;
 
-    void MouseButtonWithoutScreen(plat::MouseButton button, bool down);
+    void MouseButtonWithoutScreen(plat::MouseButton button, bool down, int32_t x, int32_t y);
     void WheelWithoutScreen(int32_t delta);
     void KeyWithoutScreen(uint8_t virtualKey, bool down);
 
     CKuvApp* m_app;
     plat::IGameWindow* m_window = nullptr;
     plat::IInputMethodWindow* m_inputMethod = nullptr;
-    CMesWnd* m_pMesWnd = nullptr;           // owned once the message window exists
+    CMesWnd* m_pMesWnd = nullptr;           // owned; made with the window
+    std::unique_ptr<IGmHost> m_gmHost;      // the message window's way to the application
     CGmBase* m_currentScreen = nullptr;
     std::array<TimerSlot, TIMER_SLOT_COUNT> m_timers;
     POINT m_windowPos{0, 0};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/AppPlatform.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "foundation/RegistryStore.h"
 #include "platform/qt/ScreenInfo.h"
 #include "platform/qt/ScreenSaver.h"
@@ -26,12 +27,14 @@ public:
                                 plat::IWindowEvents* events) override;
     int MessageBox(const char* text, const char* caption, int type) override;
     bool OpenDocument(const char* logicalPath) override;
+    plat::IAudioOutput* AudioOutput() override { return &m_audio; }
 
 private:
     org::CRegistryStore m_registry;
     plat::CMountTable m_mounts;
     plat::CDBusScreenSaver m_screenSaver;
     plat::CQtScreenInfo m_screenInfo;
+    plat::CSdlAudioOutput m_audio;
 };
 
 }  // namespace kuv

@@ -2,7 +2,8 @@
 // grey rule image for wipes. Everything is made from simple shapes here, so the sample ships no
 // pictures from elsewhere.
 //
-// Usage: MakeSampleArt <folder>   (writes <folder>/BG_SKY.png, BG_ROOM.png, CH_MIO.png, RULE_DIAG.bmp)
+// Usage: MakeSampleArt <folder>   (writes the backgrounds BG_SKY.png and BG_ROOM.png, the character
+// CH_MIO.png, the rule RULE_DIAG.bmp and the message window's frame, buttons and hit mask)
 #include <png.h>
 
 #include <algorithm>
@@ -178,6 +179,98 @@ bool DrawRule(const std::string& path)
     return std::fclose(file) == 0 && written;
 }
 
+bool WriteText(const std::string& path, const std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// An 8-bit BMP of one byte per pixel (grey palette), rows stored bottom-up.
+bool WriteIndexedBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels)
+{
+    const uint32_t stride = (width + 3) & ~3u, offset = 14 + 40 + 256 * 4, size = offset + stride * height;
+    std::vector<uint8_t> bytes(size, 0);
+    auto put16 = [&](size_t at, uint16_t v) { bytes[at] = v & 0xff; bytes[at + 1] = v >> 8; };
+    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) bytes[at + i] = (v >> (8 * i)) & 0xff; };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, size);
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    put16(26, 1);
+    put16(28, 8);
+    put32(34, stride * height);
+    put32(46, 256);
+    for (int i = 0; i < 256; ++i) bytes[54 + i * 4] = bytes[55 + i * 4] = bytes[56 + i * 4] = static_cast<uint8_t>(i);
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;
+        for (int x = 0; x < width; ++x) bytes[offset + row * stride + x] = pixels[static_cast<size_t>(y) * width + x];
+    }
+    return WriteText(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// The message window: the frame along the bottom of the screen, nine buttons in a row on its
+// top edge (each image holds the four looks normal, hover, pressed, disabled side by side, named
+// by its cell file) and the hit mask that maps screen pixels to button numbers.
+bool DrawMessageWindow(const std::string& folder)
+{
+    constexpr int kTop = 420, kHeight = 180, kButtonW = 40, kButtonH = 18, kButtonY = kTop + 4;
+    Canvas frame(800, kHeight, Rgba{0, 0, 0, 0});
+    frame.Rect(8, 26, 792, kHeight - 6, Rgba{20, 30, 60, 190});
+    frame.Rect(8, 26, 792, 28, Rgba{200, 210, 240, 230});
+    if (!frame.SavePng(folder + u8"/メッセウィンドウ.png") ||
+        !WriteText(folder + u8"/メッセウィンドウ.txt", "[CELL]\r\n01 = 0, 0, 800, 180, 0, 420\r\n")) {
+        return false;
+    }
+    // File, button number (its value in the mask) and colour, left to right.
+    struct Button {
+        const char* file;
+        uint8_t index;
+        Rgba colour;
+    };
+    const Button buttons[] = {
+        {u8"メッセスキップ", 0, Rgba{90, 140, 220, 255}}, {u8"メッセオート", 1, Rgba{90, 180, 140, 255}},
+        {u8"メッセボイス", 2, Rgba{200, 140, 80, 255}},   {u8"メッセ設定", 3, Rgba{150, 150, 150, 255}},
+        {u8"メッセセーブ", 4, Rgba{180, 100, 160, 255}},  {u8"メッセロード", 5, Rgba{120, 100, 200, 255}},
+        {u8"メッセQセーブ", 6, Rgba{200, 120, 180, 255}}, {u8"メッセQロード", 7, Rgba{150, 130, 230, 255}},
+        {u8"メッセ閉じ", 8, Rgba{200, 80, 80, 255}},
+    };
+    std::vector<uint8_t> mask(800 * 600, 255);
+    int x = 800 - 12 - 9 * (kButtonW + 4);
+    for (const Button& b : buttons) {
+        Canvas image(4 * kButtonW, kButtonH, Rgba{0, 0, 0, 0});
+        const Rgba looks[] = {b.colour,
+                              Rgba{static_cast<uint8_t>(std::min(255, b.colour.r + 50)),
+                                   static_cast<uint8_t>(std::min(255, b.colour.g + 50)),
+                                   static_cast<uint8_t>(std::min(255, b.colour.b + 50)), 255},
+                              Rgba{static_cast<uint8_t>(b.colour.r / 2), static_cast<uint8_t>(b.colour.g / 2),
+                                   static_cast<uint8_t>(b.colour.b / 2), 255},
+                              Rgba{110, 110, 110, 160}};
+        for (int look = 0; look < 4; ++look) {
+            image.Rect(look * kButtonW + 1, 1, (look + 1) * kButtonW - 1, kButtonH - 1, looks[look]);
+            image.Rect(look * kButtonW + 12, 7, (look + 1) * kButtonW - 12, 11, Rgba{255, 255, 255, 200});
+        }
+        std::string cells = "[CELL]\r\n";
+        const char* names[] = {"NML", "ONC", "CLK", "DBL"};
+        for (int look = 0; look < 4; ++look) {
+            cells += std::string(names[look]) + " = " + std::to_string(look * kButtonW) + ", 0, " +
+                     std::to_string(kButtonW) + ", " + std::to_string(kButtonH) + ", " + std::to_string(x) + ", " +
+                     std::to_string(kButtonY) + "\r\n";
+        }
+        if (!image.SavePng(folder + "/" + b.file + ".png") || !WriteText(folder + "/" + b.file + ".txt", cells)) {
+            return false;
+        }
+        for (int y = kButtonY; y < kButtonY + kButtonH; ++y)
+            for (int px = x; px < x + kButtonW; ++px) mask[static_cast<size_t>(y) * 800 + px] = b.index;
+        x += kButtonW + 4;
+    }
+    return WriteIndexedBmp(folder + u8"/メッセマスク.bmp", 800, 600, mask);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -188,7 +281,8 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const bool ok = DrawSky(folder + "/BG_SKY.png") && DrawRoom(folder + "/BG_ROOM.png") &&
-                    DrawCharacter(folder + "/CH_MIO.png") && DrawRule(folder + "/RULE_DIAG.bmp");
+                    DrawCharacter(folder + "/CH_MIO.png") && DrawRule(folder + "/RULE_DIAG.bmp") &&
+                    DrawMessageWindow(folder);
     if (!ok) std::fprintf(stderr, "MakeSampleArt: cannot write into %s\n", folder.c_str());
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/AppPlatform.h"
+#include "platform/audio/NullAudioOutput.h"
 #include "foundation/RegistryStore.h"
 #include "tests/support/FakeGameWindow.h"
 #include "tests/support/TempDir.h"
@@ -71,6 +72,7 @@ public:
     org::IRegistry& Registry() override { return registry; }
     const plat::CMountTable& Mounts() override { return mounts; }
     plat::IScreenSaver& ScreenSaver() override { return screenSaver; }
+    plat::IAudioOutput* AudioOutput() override { return &audio; }
     const plat::IScreenInfo& ScreenInfo() override { return screenInfo; }
     std::unique_ptr<plat::IInstanceLock> CreateInstanceLock(const std::string& title, std::function<void()>) override
     {
@@ -110,6 +112,7 @@ public:
     plat::CMountTable mounts;
     FakeScreenSaver screenSaver;
     FakeScreenInfo screenInfo;
+    plat::CNullAudioOutput audio;   // tests advance the mix by hand
     plat::IInstanceLock::AcquireResult lockResult = plat::IInstanceLock::AcquireResult::kAcquired;
     int activations = 0;
     std::string lockTitle;

@@ -129,7 +129,8 @@ TEST_F(MainWndTest, CreateStartsTheFrameTimerHidesTheImeAndRecordsThePosition)
     EXPECT_EQ(wnd.GetWindowPos().x, 100);
     EXPECT_EQ(wnd.GetWindowPos().y, 60);
     EXPECT_EQ(wnd.GetWindow(), &window);
-    EXPECT_EQ(wnd.GetMesWnd(), nullptr);
+    ASSERT_NE(wnd.GetMesWnd(), nullptr);   // made with the window, closed until a script builds it
+    EXPECT_FALSE(wnd.IsMesWndOpen());
 }
 
 TEST_F(MainWndTest, ScreenSizeDecidesWhetherSwitchingIsAllowed)
@@ -791,20 +792,16 @@ TEST_F(MainWndTest, ActivationOnAScreenNoLargerThanTheGameForcesFullScreen)
 
 // ---- the message window's absence and the fade time ----
 
-TEST_F(MainWndTest, WithoutAMessageWindowItsOperationsDoNothing)
+TEST_F(MainWndTest, AMessageWindowThatWasNeverBuiltTakesNoText)
 {
     Create();
     EXPECT_FALSE(wnd.SetMesWnd(0, 400, nullptr, "btn"));
     EXPECT_TRUE(log.Has("CMainWnd::SetMesWnd(){ pFileName == NULL || pFNameGrpBtn == NULL }\n"));
-    EXPECT_FALSE(wnd.SetMesWnd(0, 400, "mes", "btn"));
+    EXPECT_FALSE(wnd.SetMesWnd(0, 400, "mes", "btn"));   // no such images
     EXPECT_TRUE(log.Has("CMainWnd::SetMesWnd(){ m_pMesWnd.SetMesWnd( x, y, pFileName ) == FALSE }\n"));
     EXPECT_FALSE(wnd.SetText("text", 10));
-    EXPECT_FALSE(wnd.ShowMesWnd(-1));
-    EXPECT_FALSE(wnd.HideMesWnd(100));
-    EXPECT_FALSE(wnd.ClearMesWndText());
+    EXPECT_TRUE(log.Has("CMainWnd::SetText(){ m_pMesWnd->SetText( pText ) == false }\n"));
     EXPECT_FALSE(wnd.IsMesWndOpen());
-    EXPECT_EQ(wnd.GetTextStyle(), nullptr);
-    wnd.UpdateMesWnd(false, -1);
     EXPECT_FALSE(app.GetWait(kuv::WAIT_MESWND));
 }
 
