@@ -2,6 +2,7 @@
 // messages wait for clicks, and global variables and event flags live in the system save.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/KuvApp.h"
@@ -117,8 +118,15 @@ protected:
     void WriteGameFiles() override
     {
         for (const char* name : {"SNR/glo.txt", "GRP1/BG_SKY.png", "GRP1/BG_ROOM.png", "GRP1/CH_MIO.png",
-                                 "GRP1/RULE_DIAG.bmp", u8"data/キャラ.txt"}) {
+                                 "GRP1/RULE_DIAG.bmp", u8"data/キャラ.txt", u8"GRP1/メッセマスク.bmp"}) {
             dir.WriteHostFile(name, SampleFile(name));
+        }
+        for (const char* part : {u8"ウィンドウ", u8"スキップ", u8"オート", u8"ボイス", u8"セーブ", u8"ロード",
+                                 u8"設定", u8"Qセーブ", u8"Qロード", u8"閉じ"}) {
+            for (const char* extension : {".png", ".txt"}) {
+                const std::string name = std::string(u8"GRP1/メッセ") + part + extension;
+                dir.WriteHostFile(name, SampleFile(name.c_str()));
+            }
         }
     }
     void SetUp() override
@@ -132,14 +140,38 @@ protected:
         EXPECT_FALSE(bytes.empty()) << name;
         return bytes;
     }
-    // Idle passes until the script waits; then the click that ends the wait.
+    // Idle passes until the script waits for a click; a click during a reveal only completes
+    // the text. Then the click that moves on.
     std::string NextMessage(kuv::CKuvApp& engine)
     {
-        for (int i = 0; i < 100 && engine.OnIdle(0) != 0; ++i) {
+        for (int i = 0; i < 200; ++i) {
+            if (engine.OnIdle(0) != 0) continue;
+            if (!engine.GetWait(kuv::WAIT_TEXT)) break;
+            engine.OnClick();
         }
         const std::string message = org::ToStdString(engine.GetLastMessage());
+        // What the message window shows now (its text area at the bottom of the screen).
+        windowColours.clear();
+        for (int32_t y = 430; y < 600; y += 1) {
+            for (int32_t x = 0; x < 800; x += 1) windowColours.insert(Shown(x, y));
+        }
         engine.OnClick();
         return message;
+    }
+    std::set<uint32_t> windowColours;
+    // Whether the message area showed the colour (the window's sprites draw at opacity 254, so a
+    // channel may be a few steps lower).
+    bool ShowsColour(uint32_t rgb) const
+    {
+        for (uint32_t shown : windowColours) {
+            bool near = true;
+            for (int shift : {0, 8, 16}) {
+                const int want = static_cast<int>((rgb >> shift) & 0xFF), got = static_cast<int>((shown >> shift) & 0xFF);
+                near = near && got <= want && got >= want - 4;
+            }
+            if (near) return true;
+        }
+        return false;
     }
     uint32_t Shown(int32_t x, int32_t y) const { return platform.window->SurfacePixel(x, y) & 0xFFFFFFu; }
 };
@@ -149,12 +181,15 @@ TEST_F(SampleScriptTest, PlaysItsSceneAndCountsStarts)
     EXPECT_EQ(NextMessage(app), "Kuvへようこそ。これはサンプルゲームです。");
     EXPECT_EQ(Shown(400, 0), 0x4682D2u);     // the sky's top row is (70, 130, 210)
     EXPECT_EQ(NextMessage(app), "初めての起動です。");
-    EXPECT_EQ(NextMessage(app), "ミオ：こんにちは。");
+    EXPECT_EQ(NextMessage(app), "ミオ：こんにちは。{空:そら}がきれいですね。\\n今日は部屋で話しましょう。");
     EXPECT_EQ(Shown(400, 200), 0xFADCC3u);   // Mio's face over the sky
-    EXPECT_EQ(app.GetLastMessageStyle().color.red, 255);
-    EXPECT_EQ(NextMessage(app), "部屋に移りました。");
+    EXPECT_TRUE(ShowsColour(0xFFBEC8u));   // her line in her colour (255, 190, 200)
+    EXPECT_FALSE(ShowsColour(0xAAD2FFu));
+    EXPECT_EQ(NextMessage(app), "ケン：やあ、ミオ。Ctrlキーを押している間は文字を飛ばせるよ。");
     EXPECT_EQ(Shown(300, 0), 0xEBD7B4u);     // the room's wall after the wipe
     EXPECT_EQ(Shown(400, 200), 0xFADCC3u);   // Mio stays
+    EXPECT_TRUE(ShowsColour(0xAAD2FFu));   // Ken speaks in light blue (170, 210, 255)
+    EXPECT_EQ(NextMessage(app), "ミオ：ウィンドウのボタンで、オートモードにもできます。");
     EXPECT_EQ(NextMessage(app), "揺れました。");
     const kuv::IGraphic* thumbnail = app.CaptureThumbnail();   // what a save of this scene shows
     ASSERT_NE(thumbnail, nullptr);
