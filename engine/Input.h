@@ -59,4 +59,7 @@ private:
     CJoypad m_joypad;
 };
 
+// The one input object of the program (engine/Globals.cpp).
+extern CInput g_Input;
+
 }  // namespace org

@@ -11,10 +11,6 @@
 #include "engine/MainWnd.h"
 #include "engine/screens/MesWnd.h"
 
-namespace org {
-extern CInput g_Input;
-}
-
 namespace kuv {
 
 namespace {

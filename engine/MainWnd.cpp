@@ -388,6 +388,9 @@ void CMainWnd::OnMouseButton(plat::MouseButton button, bool down, int32_t x, int
         m_heldButtons |= bit;
     else
         m_heldButtons &= ~bit;
+    // Held state for the code that polls instead of waiting for events (skip, transitions).
+    if (button == plat::MouseButton::Left) org::g_Input.SetKeyDown(VK_LBUTTON, down);
+    if (button == plat::MouseButton::Right) org::g_Input.SetKeyDown(VK_RBUTTON, down);
     if (button == plat::MouseButton::Middle) return;
 
     if (m_currentScreen == nullptr) {
@@ -467,6 +470,7 @@ void CMainWnd::WheelWithoutScreen(int32_t delta)
 
 void CMainWnd::OnKey(uint8_t virtualKey, bool down, bool repeat)
 {
+    org::g_Input.SetKeyDown(virtualKey, down);
     if (virtualKey == VK_CONTROL || virtualKey == VK_SHIFT) {
         const uint32_t bit = virtualKey == VK_CONTROL ? MK_CONTROL : MK_SHIFT;
         if (down)
@@ -571,7 +575,10 @@ void CMainWnd::OnActivate(bool active)
 {
     m_app->SetActive(active);
     // Whatever was held while the player was away is released without telling us.
-    if (!active) m_heldButtons = 0;
+    if (!active) {
+        m_heldButtons = 0;
+        org::g_Input.ReleaseAllKeys();
+    }
     if (active)
         CIMEBar::Hide(m_inputMethod);
     else

@@ -21,4 +21,7 @@ private:
     uint32_t m_start;
 };
 
+// The engine's clock (defined with the engine's other globals).
+extern CGlobalTimer g_GlobalTimer;
+
 }  // namespace org

@@ -7,10 +7,6 @@
 #include "engine/GrpCtrl.h"
 #include "foundation/GlobalTimer.h"
 
-namespace org {
-extern CGlobalTimer g_GlobalTimer;   // defined with the engine's other globals
-}
-
 namespace kuv {
 
 namespace {

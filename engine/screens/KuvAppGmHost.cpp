@@ -7,10 +7,6 @@
 #include "engine/WindowEffectScreen.h"
 #include "engine/sound/DxSound.h"
 
-namespace org {
-extern CInput g_Input;
-}
-
 namespace kuv {
 
 extern CKuvApp g_Kuv;

@@ -13,10 +13,6 @@
 #include "foundation/GlobalTimer.h"
 #include "platform/Sjis.h"
 
-namespace org {
-extern CGlobalTimer g_GlobalTimer;   // defined with the engine's other globals
-}
-
 namespace kuv {
 
 namespace {

@@ -831,3 +831,19 @@ TEST_F(MainWndTest, DefaultFadeTimeFollowsTheEffectSettings)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWndTest, HeldKeysAndButtonsAreThereForPollingCode)
+{
+    Create();
+    wnd.OnKey(VK_CONTROL, true, false);
+    EXPECT_TRUE(app.IsSkip());   // Ctrl held skips
+    wnd.OnMouseButton(plat::MouseButton::Left, true, 10, 10);
+    EXPECT_TRUE(org::g_Input.IsKeyDown(0x01));
+    wnd.OnActivate(false);   // what is held while the player is away counts as released
+    EXPECT_FALSE(app.IsSkip());
+    EXPECT_FALSE(org::g_Input.IsKeyDown(0x01));
+}
+
+}  // namespace
