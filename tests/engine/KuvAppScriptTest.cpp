@@ -9,6 +9,7 @@
 #include "engine/script/SptCtrl.h"
 #include "tests/engine/KuvAppFixture.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/engine/SampleGameFiles.h"
 
 namespace {
 
@@ -114,31 +115,12 @@ namespace {
 // set, a global start counter kept in the system save, and its scene of pictures.
 class SampleScriptTest : public testsupport::KuvAppRunningTest {
 protected:
-    std::string StartScript() const override { return SampleFile("SNR/start.txt"); }
-    void WriteGameFiles() override
-    {
-        for (const char* name : {"SNR/glo.txt", "GRP1/BG_SKY.png", "GRP1/BG_ROOM.png", "GRP1/CH_MIO.png",
-                                 "GRP1/RULE_DIAG.bmp", u8"data/キャラ.txt", u8"GRP1/メッセマスク.bmp"}) {
-            dir.WriteHostFile(name, SampleFile(name));
-        }
-        for (const char* part : {u8"ウィンドウ", u8"スキップ", u8"オート", u8"ボイス", u8"セーブ", u8"ロード",
-                                 u8"設定", u8"Qセーブ", u8"Qロード", u8"閉じ"}) {
-            for (const char* extension : {".png", ".txt"}) {
-                const std::string name = std::string(u8"GRP1/メッセ") + part + extension;
-                dir.WriteHostFile(name, SampleFile(name.c_str()));
-            }
-        }
-    }
+    std::string StartScript() const override { return testsupport::SampleGameFile("SNR/start.txt"); }
+    void WriteGameFiles() override { EXPECT_TRUE(testsupport::CopySampleGame(dir)); }
     void SetUp() override
     {
         KuvAppRunningTest::SetUp();
         app.GetConfig().effectSpeed = 0;   // transitions at once: the test looks at end states
-    }
-    static std::string SampleFile(const char* name)
-    {
-        const std::string bytes = testsupport::ReadFile((std::string(KUV_SAMPLE_GAME_DIR "/") + name).c_str());
-        EXPECT_FALSE(bytes.empty()) << name;
-        return bytes;
     }
     // Idle passes until the script waits for a click; a click during a reveal only completes
     // the text. Then the click that moves on.

@@ -29,29 +29,11 @@
 #include "tests/engine/LogCapture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/engine/qt/TempFolderQtAppPlatform.h"
 
 namespace {
 
-// The program's services with the registry files and the instance lock kept in the test's
-// folder, so that a run touches neither the user's settings nor a game of the same title.
-class TempFolderQtAppPlatform : public kuv::CQtAppPlatform {
-public:
-    explicit TempFolderQtAppPlatform(const testsupport::TempDir& dir)
-        : m_registry(dir.LogicalOf("registry").c_str()), m_lockFolder(dir.HostPath())
-    {
-    }
-
-    org::IRegistry& Registry() override { return m_registry; }
-    std::unique_ptr<plat::IInstanceLock> CreateInstanceLock(const std::string& title,
-                                                            std::function<void()> onActivate) override
-    {
-        return std::make_unique<plat::CInstanceLock>(title, std::move(onActivate), m_lockFolder);
-    }
-
-private:
-    org::CRegistryStore m_registry;
-    std::string m_lockFolder;
-};
+using testsupport::TempFolderQtAppPlatform;
 
 std::string ReadWholeFile(const char* hostPath)
 {

@@ -1,0 +1,38 @@
+// The assembled sample game (scripts, pictures drawn at build time, message window, character
+// table), copied into a test's game folder.
+#pragma once
+
+#include <string>
+
+#include "tests/engine/KuvAppFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace testsupport {
+
+// A file of the assembled sample game; empty when it cannot be read.
+inline std::string SampleGameFile(const std::string& name)
+{
+    return ReadFile((std::string(KUV_SAMPLE_GAME_DIR "/") + name).c_str());
+}
+
+// Copies what the sample's scripts use; false when a file is missing from the build.
+inline bool CopySampleGame(const TempDir& dir)
+{
+    bool complete = true;
+    auto copy = [&](const std::string& name) {
+        const std::string bytes = SampleGameFile(name);
+        complete = complete && !bytes.empty();
+        dir.WriteHostFile(name, bytes);
+    };
+    for (const char* name : {"SNR/start.txt", "SNR/glo.txt", "GRP1/BG_SKY.png", "GRP1/BG_ROOM.png",
+                             "GRP1/CH_MIO.png", "GRP1/RULE_DIAG.bmp", u8"data/キャラ.txt", u8"GRP1/メッセマスク.bmp"}) {
+        copy(name);
+    }
+    for (const char* part : {u8"ウィンドウ", u8"スキップ", u8"オート", u8"ボイス", u8"セーブ", u8"ロード", u8"設定",
+                             u8"Qセーブ", u8"Qロード", u8"閉じ"}) {
+        for (const char* extension : {".png", ".txt"}) copy(std::string(u8"GRP1/メッセ") + part + extension);
+    }
+    return complete;
+}
+
+}  // namespace testsupport

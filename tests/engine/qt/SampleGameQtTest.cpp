@@ -1,0 +1,126 @@
+// The sample game played on the program's Qt window (offscreen): what the window shows after the
+// player's clicks, the auto button, and Ctrl skipping to the end, where the game asks whether to
+// quit and closes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+#include "engine/FileCtrl.h"
+#include "engine/KuvApp.h"
+#include "engine/MainWnd.h"
+#include "platform/qt/GameMessageBox.h"
+#include "platform/qt/QtGameWindow.h"
+#include "tests/engine/SampleGameFiles.h"
+#include "tests/engine/qt/TempFolderQtAppPlatform.h"
+#include "tests/support/ScopedEnv.h"
+
+namespace {
+
+class SampleGameQtTest : public ::testing::Test {
+protected:
+    SampleGameQtTest()
+        : configHome("XDG_CONFIG_HOME", dir.HostOf("config").c_str()),
+          runtimeDir("XDG_RUNTIME_DIR", dir.HostPath().c_str()),
+          inFolder(dir.HostPath())
+    {
+        kuv::CFileCtrl::ResetForTesting();
+        EXPECT_TRUE(testsupport::CopySampleGame(dir));
+        dir.WriteHostFile("Kuv.inf", testsupport::SampleGameFile("Kuv.inf"));
+        dir.WriteHostFile("System/Graphic.so", testsupport::SampleGameFile("System/Graphic.so"));
+        plat::SetMessageBoxHookForTesting([this](QMessageBox& box) {
+            boxes.push_back(box.text().toStdString());
+            return QMessageBox::Yes;
+        });
+    }
+    ~SampleGameQtTest() override
+    {
+        plat::SetMessageBoxHookForTesting(nullptr);
+        kuv::CFileCtrl::ResetForTesting();
+    }
+
+    // Runs the frame loop as the program does, until the script waits for a click with the
+    // message shown in full (or the window is gone).
+    void RunUntilClickWait()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until && !Closed()) {
+            const int more = app.OnIdle(0);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (more == 0 && app.GetWait(kuv::WAIT_CLICK) && !app.GetWait(kuv::WAIT_TEXT)) return;
+        }
+    }
+    // The window went through its close (the main window lets go of it).
+    bool Closed() const { return app.GetMainWnd() == nullptr || app.GetMainWnd()->GetWindow() == nullptr; }
+    QRgb Shown(int x, int y) { return Surface()->Picture().pixel(x, y) & 0xFFFFFFu; }
+    plat::CGameSurface* Surface() { return dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow())->Surface(); }
+    void Click(int x, int y) { QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y)); }
+    // Whether some pixel of the message area is within a few steps below the colour.
+    bool MessageAreaShows(QRgb colour)
+    {
+        const QImage picture = Surface()->Picture();
+        for (int y = 430; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const QRgb p = picture.pixel(x, y);
+                if (qRed(p) <= qRed(colour) && qRed(p) + 4 >= qRed(colour) && qGreen(p) <= qGreen(colour) &&
+                    qGreen(p) + 4 >= qGreen(colour) && qBlue(p) <= qBlue(colour) && qBlue(p) + 4 >= qBlue(colour)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv configHome;
+    testsupport::ScopedEnv runtimeDir;
+    testsupport::ScopedCurrentDir inFolder;
+    std::vector<std::string> boxes;
+    kuv::CKuvApp app;
+};
+
+TEST_F(SampleGameQtTest, PlaysTheSceneThroughClicksAndCtrlSkipsToTheEnd)
+{
+    testsupport::TempFolderQtAppPlatform platform(dir);
+    app.SetPlatform(&platform);
+    ASSERT_TRUE(app.InitInstance());
+    app.GetConfig().effectSpeed = 64;   // transitions run, a quarter as long
+
+    RunUntilClickWait();
+    EXPECT_EQ(Shown(400, 0), 0x4682D2u);   // the sky
+    EXPECT_TRUE(MessageAreaShows(qRgb(255, 255, 255)));   // the narration in white
+
+    // The auto button toggles auto mode; a second press ends it.
+    Click(450, 432);
+    EXPECT_TRUE(app.GetMode(0));
+    Click(450, 432);
+    EXPECT_FALSE(app.GetMode(0));
+
+    Click(400, 300);   // next: the greeting of the first start
+    RunUntilClickWait();
+    Click(400, 300);
+    RunUntilClickWait();
+    EXPECT_EQ(Shown(400, 200), 0xFADCC3u);   // Mio over the sky
+    EXPECT_TRUE(MessageAreaShows(qRgb(255, 190, 200)));   // her line in her colour
+
+    Click(400, 300);
+    RunUntilClickWait();
+    EXPECT_EQ(Shown(300, 0), 0xEBD7B4u);   // the room, after the rule wipe
+    EXPECT_TRUE(MessageAreaShows(qRgb(170, 210, 255)));   // Ken in his
+
+    // Holding Ctrl reads on to the end, where the game asks before it closes.
+    QTest::keyPress(Surface(), Qt::Key_Control);
+    RunUntilClickWait();
+    EXPECT_TRUE(Closed());
+    ASSERT_EQ(boxes.size(), 1u);   // the question before quitting, answered yes
+    EXPECT_EQ(org::ToStdString(app.GetLastMessage()), "揺れました。");
+    app.ExitInstance();
+    app.SetPlatform(nullptr);
+}
+
+}  // namespace
