@@ -163,15 +163,15 @@ TEST_F(SampleScriptTest, PlaysItsSceneAndCountsStarts)
     EXPECT_EQ(NextMessage(app), "Kuvへようこそ。これはサンプルゲームです。");
     EXPECT_EQ(Shown(400, 0), 0x4682D2u);     // the sky's top row is (70, 130, 210)
     EXPECT_EQ(NextMessage(app), "初めての起動です。");
-    EXPECT_EQ(NextMessage(app), "ミオ：こんにちは。{空:そら}がきれいですね。\\n今日は部屋で話しましょう。");
+    EXPECT_EQ(NextMessage(app), "ミオ(mio_001.ogg)：こんにちは。{空:そら}がきれいですね。\\n今日は部屋で話しましょう。");
     EXPECT_EQ(Shown(400, 200), 0xFADCC3u);   // Mio's face over the sky
     EXPECT_TRUE(ShowsColour(0xFFBEC8u));   // her line in her colour (255, 190, 200)
     EXPECT_FALSE(ShowsColour(0xAAD2FFu));
-    EXPECT_EQ(NextMessage(app), "ケン：やあ、ミオ。Ctrlキーを押している間は文字を飛ばせるよ。");
+    EXPECT_EQ(NextMessage(app), "ケン(ken_001.ogg)：やあ、ミオ。Ctrlキーを押している間は文字を飛ばせるよ。");
     EXPECT_EQ(Shown(300, 0), 0xEBD7B4u);     // the room's wall after the wipe
     EXPECT_EQ(Shown(400, 200), 0xFADCC3u);   // Mio stays
     EXPECT_TRUE(ShowsColour(0xAAD2FFu));   // Ken speaks in light blue (170, 210, 255)
-    EXPECT_EQ(NextMessage(app), "ミオ：ウィンドウのボタンで、オートモードにもできます。");
+    EXPECT_EQ(NextMessage(app), "ミオ(mio_002.ogg)：ウィンドウのボタンで、オートモードにもできます。");
     EXPECT_EQ(NextMessage(app), "揺れました。");
     const kuv::IGraphic* thumbnail = app.CaptureThumbnail();   // what a save of this scene shows
     ASSERT_NE(thumbnail, nullptr);
