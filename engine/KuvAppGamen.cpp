@@ -4,20 +4,12 @@
 #include "engine/ErrLog.h"
 #include "engine/GrpCtrl.h"
 #include "engine/KuvApp.h"
+#include "engine/MainMenu.h"
 #include "engine/MainWnd.h"
 #include "engine/SpriteCtrl.h"
 #include "engine/screens/GmBase.h"
 
 namespace kuv {
-
-namespace {
-
-constexpr uint32_t kMenuReturnTitle = 32775;
-constexpr uint32_t kMenuSettings = 32778;
-constexpr uint32_t kMenuSave = 32800;
-constexpr uint32_t kMenuLoad = 32801;
-
-}  // namespace
 
 void CKuvApp::EnableMenuCommand(uint32_t command, bool enabled)
 {
@@ -42,18 +34,18 @@ bool CKuvApp::Gamen(int index, void* param)
     case GM_LOG:
     case GM_STRETCH:
         screen->SetTextStyle(&m_config.textStyle);
-        EnableMenuCommand(kMenuSettings, false);
-        EnableMenuCommand(kMenuSave, IsReturnToExtras());
-        EnableMenuCommand(kMenuLoad, IsReturnToExtras());
-        EnableMenuCommand(kMenuReturnTitle, false);
+        EnableMenuCommand(CMD_CONFIG, false);
+        EnableMenuCommand(CMD_SAVE, IsReturnToExtras());
+        EnableMenuCommand(CMD_LOAD, IsReturnToExtras());
+        EnableMenuCommand(CMD_RETURN_TITLE, false);
         break;
     case GM_TITLE:
         if (m_backLog) m_backLog->Clear();
         m_lastMessage = "";
-        EnableMenuCommand(kMenuReturnTitle, false);
-        EnableMenuCommand(kMenuSettings, true);
-        EnableMenuCommand(kMenuSave, false);
-        EnableMenuCommand(kMenuLoad, false);
+        EnableMenuCommand(CMD_RETURN_TITLE, false);
+        EnableMenuCommand(CMD_CONFIG, true);
+        EnableMenuCommand(CMD_SAVE, false);
+        EnableMenuCommand(CMD_LOAD, false);
         break;
     default:
         break;
@@ -99,15 +91,15 @@ bool CKuvApp::EndTopGamen()
     case GM_LOG:
     case GM_STRETCH:
         // Not yet: the zoom view's result (zoom flag and the zoomed picture) is taken over here.
-        EnableMenuCommand(kMenuSave, !extras);
-        EnableMenuCommand(kMenuLoad, !extras);
-        EnableMenuCommand(kMenuSettings, true);
-        EnableMenuCommand(kMenuReturnTitle, true);
+        EnableMenuCommand(CMD_SAVE, !extras);
+        EnableMenuCommand(CMD_LOAD, !extras);
+        EnableMenuCommand(CMD_CONFIG, true);
+        EnableMenuCommand(CMD_RETURN_TITLE, true);
         break;
     case GM_TITLE:
-        EnableMenuCommand(kMenuSave, !extras);
-        EnableMenuCommand(kMenuLoad, !extras);
-        EnableMenuCommand(kMenuReturnTitle, true);
+        EnableMenuCommand(CMD_SAVE, !extras);
+        EnableMenuCommand(CMD_LOAD, !extras);
+        EnableMenuCommand(CMD_RETURN_TITLE, true);
         m_wait.fill(0);   // all at once: no end-of-reveal rule may set the click wait again
         break;
     default:

@@ -4,6 +4,7 @@
 
 #include "engine/ErrLog.h"
 #include "engine/KuvApp.h"
+#include "engine/MainMenu.h"
 #include "engine/MainWnd.h"
 #include "engine/SystemSave.h"
 #include "engine/script/SptCtrl.h"
@@ -17,10 +18,6 @@ namespace kuv {
 namespace {
 
 constexpr int kImageSlotCount = 16;
-constexpr uint32_t kCommandReturnTitle = 32775;
-constexpr uint32_t kCommandSettings = 32778;
-constexpr uint32_t kCommandSave = 32800;
-constexpr uint32_t kCommandLoad = 32801;
 enum : int { MENU_FLAG_TITLE = 0, MENU_FLAG_SAVE = 1, MENU_FLAG_LOAD = 2, MENU_FLAG_SETTINGS = 3 };
 
 // What the interpreter may ask of the application, and nothing more.
@@ -142,10 +139,10 @@ int CKuvApp::EnableMenu(uint32_t item, uint32_t flags)
     } else {
         window->EnableCommand(item, enabled);
         switch (item) {
-        case kCommandReturnTitle: flag = MENU_FLAG_TITLE; break;
-        case kCommandSave: flag = MENU_FLAG_SAVE; break;
-        case kCommandLoad: flag = MENU_FLAG_LOAD; break;
-        case kCommandSettings: flag = MENU_FLAG_SETTINGS; break;
+        case CMD_RETURN_TITLE: flag = MENU_FLAG_TITLE; break;
+        case CMD_SAVE: flag = MENU_FLAG_SAVE; break;
+        case CMD_LOAD: flag = MENU_FLAG_LOAD; break;
+        case CMD_CONFIG: flag = MENU_FLAG_SETTINGS; break;
         default: break;
         }
     }

@@ -151,34 +151,36 @@ bool CSptCmd::CMD_GR()
 
 // ---- composition with a cross-fade -------------------------------------------------------------
 
-bool CSptCmd::CMD_GrpDraw()
+namespace {
+
+// GrpDraw and GrpRevDraw: a time, then the slots to show; the reversed form inverts the colours.
+bool ComposeCommand(CSptCmd& cmd, CSptGraphics& graphics, bool reversed)
 {
     int time = 0;
-    if (!GetNum(time)) {
+    if (!cmd.GetNum(time)) {
         WriteErrLog("CMD_GrpDraw(){ CSptDec::GetNum( iTime ) == false }\n");
         return false;
     }
-    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::AsZero);
-    if (!m_graphics.GrpDraw(time, SlotData(slots), SlotCount(slots))) {
-        WriteErrLog("CMD_GrpDraw(){ g_Kuv.GetSptCtrl()->GrpDraw( iTime, pNum, nCnt ) == false }\n");
-        return false;
+    const std::vector<int> slots = ReadSlotList(cmd, NegativeSlot::AsZero);
+    const bool shown = reversed ? graphics.CMD_GrpRevDraw(time, SlotData(slots), SlotCount(slots))
+                                : graphics.GrpDraw(time, SlotData(slots), SlotCount(slots));
+    if (!shown) {
+        WriteErrLog(reversed ? "CMD_GrpDraw(){ g_Kuv.GetSptCtrl()->CMD_GrpRevDraw( iTime, pNum, nCnt ) == false }\n"
+                             : "CMD_GrpDraw(){ g_Kuv.GetSptCtrl()->GrpDraw( iTime, pNum, nCnt ) == false }\n");
     }
-    return true;
+    return shown;
+}
+
+}  // namespace
+
+bool CSptCmd::CMD_GrpDraw()
+{
+    return ComposeCommand(*this, m_graphics, false);
 }
 
 bool CSptCmd::CMD_GrpRevDraw()
 {
-    int time = 0;
-    if (!GetNum(time)) {
-        WriteErrLog("CMD_GrpDraw(){ CSptDec::GetNum( iTime ) == false }\n");
-        return false;
-    }
-    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::AsZero);
-    if (!m_graphics.CMD_GrpRevDraw(time, SlotData(slots), SlotCount(slots))) {
-        WriteErrLog("CMD_GrpDraw(){ g_Kuv.GetSptCtrl()->CMD_GrpRevDraw( iTime, pNum, nCnt ) == false }\n");
-        return false;
-    }
-    return true;
+    return ComposeCommand(*this, m_graphics, true);
 }
 
 // ---- effects on the composed scene -------------------------------------------------------------
