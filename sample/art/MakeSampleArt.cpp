@@ -3,7 +3,8 @@
 // pictures from elsewhere.
 //
 // Usage: MakeSampleArt <folder>   (writes the backgrounds BG_SKY.png and BG_ROOM.png, the character
-// CH_MIO.png, the rule RULE_DIAG.bmp and the message window's frame, buttons and hit mask)
+// CH_MIO.png, the rule RULE_DIAG.bmp, the message window's frame, buttons and hit mask, and the
+// choice button sheet)
 #include <png.h>
 
 #include <algorithm>
@@ -271,6 +272,24 @@ bool DrawMessageWindow(const std::string& folder)
     return WriteIndexedBmp(folder + u8"/メッセマスク.bmp", 800, 600, mask);
 }
 
+// The choice button sheet "選択肢": four rows of 56 pixels (normal, hover, pressed, disabled),
+// each a bar with room for the caption; the outer 48 pixels on each side are not clickable.
+bool DrawChoiceSheet(const std::string& folder)
+{
+    constexpr int kWidth = 480, kRow = 56;
+    Canvas sheet(kWidth, 4 * kRow, Rgba{0, 0, 0, 0});
+    const Rgba fills[] = {Rgba{30, 40, 80, 200}, Rgba{60, 90, 170, 220}, Rgba{20, 25, 50, 230}, Rgba{70, 70, 70, 150}};
+    std::string cells = "[CELL]\r\n";
+    const char* names[] = {"NML", "ONC", "CLK", "NML2"};
+    for (int row = 0; row < 4; ++row) {
+        sheet.Rect(40, row * kRow + 6, kWidth - 40, (row + 1) * kRow - 6, fills[row]);
+        sheet.Rect(40, row * kRow + 6, kWidth - 40, row * kRow + 8, Rgba{220, 230, 255, 220});
+        cells += std::string(names[row]) + " = 0, " + std::to_string(row * kRow) + ", " + std::to_string(kWidth) +
+                 ", " + std::to_string(kRow) + ", 0, 0\r\n";
+    }
+    return sheet.SavePng(folder + u8"/選択肢.png") && WriteText(folder + u8"/選択肢.txt", cells);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -282,7 +301,7 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     const bool ok = DrawSky(folder + "/BG_SKY.png") && DrawRoom(folder + "/BG_ROOM.png") &&
                     DrawCharacter(folder + "/CH_MIO.png") && DrawRule(folder + "/RULE_DIAG.bmp") &&
-                    DrawMessageWindow(folder);
+                    DrawMessageWindow(folder) && DrawChoiceSheet(folder);
     if (!ok) std::fprintf(stderr, "MakeSampleArt: cannot write into %s\n", folder.c_str());
     return ok ? 0 : 1;
 }
