@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/TextStyle.h"
 #include "engine/effect/EffectHost.h"
 #include "platform/WinCompat.h"
 
 namespace kuv {
 
+class CSpriteCtrl;
 class IGraphic;
 class ISound;
 
@@ -36,6 +38,17 @@ public:
     // game's input back meanwhile, and returns its result. False (effect not called) when there
     // is no window to draw to.
     virtual bool RunEffect(const std::function<bool(const EFFECT_HOST&)>& effect) = 0;
+    // Draws the game picture and the message window into image; false without either.
+    virtual bool CopyScreen(IGraphic* image) = 0;
+    // The game window's size (Kuv.inf window_w x window_h).
+    virtual void GetWindowSize(int32_t& width, int32_t& height) = 0;
+    // The player's text style (the font settings).
+    virtual TEXTSTYLE GetTextStyle() = 0;
+    // A screen that shows a picture of its own over the game: Push makes a new, empty sprite
+    // controller the one the window shows (null when it cannot be had) and keeps the old one;
+    // Pop deletes the pushed controller with every image it holds and shows the kept one again.
+    virtual CSpriteCtrl* PushSpriteCtrl() = 0;
+    virtual void PopSpriteCtrl() = 0;
 
     // ---- sound ----
 
@@ -76,6 +89,8 @@ public:
     virtual void OnCommand(int command) = 0;
     // The player's hide of the message window, with the default fade time.
     virtual void HideMesWndByPlayer() = 0;
+    // The application goes on as after the player's click (a choice was made).
+    virtual void OnClick() = 0;
 };
 
 }  // namespace kuv

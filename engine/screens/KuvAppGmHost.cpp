@@ -44,6 +44,32 @@ bool CKuvAppGmHost::RunEffect(const std::function<bool(const EFFECT_HOST&)>& eff
     return effect(host);
 }
 
+bool CKuvAppGmHost::CopyScreen(IGraphic* image)
+{
+    return m_app.CopyScreen(image);
+}
+
+void CKuvAppGmHost::GetWindowSize(int32_t& width, int32_t& height)
+{
+    width = m_app.GetSize(SIZE_WINDOW_W);
+    height = m_app.GetSize(SIZE_WINDOW_H);
+}
+
+TEXTSTYLE CKuvAppGmHost::GetTextStyle()
+{
+    return m_app.GetConfig().textStyle;
+}
+
+CSpriteCtrl* CKuvAppGmHost::PushSpriteCtrl()
+{
+    return m_app.PushSpriteCtrl();
+}
+
+void CKuvAppGmHost::PopSpriteCtrl()
+{
+    m_app.PopSpriteCtrl();
+}
+
 ISound* CKuvAppGmHost::NewSound(const char* fileName)
 {
     return g_SndCtrl.New(fileName, false);
@@ -125,6 +151,11 @@ void CKuvAppGmHost::OnCommand(int command)
 void CKuvAppGmHost::HideMesWndByPlayer()
 {
     if (CMainWnd* window = m_app.GetMainWnd()) window->UpdateMesWnd(false, CMainWnd::kDefaultFade);
+}
+
+void CKuvAppGmHost::OnClick()
+{
+    m_app.OnClick();
 }
 
 IGmHost& GetDefaultGmHost()

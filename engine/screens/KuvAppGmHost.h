@@ -19,6 +19,11 @@ public:
     void Invalidate(const RECT* rect) override;
     void Redraw() override;
     bool RunEffect(const std::function<bool(const EFFECT_HOST&)>& effect) override;
+    bool CopyScreen(IGraphic* image) override;
+    void GetWindowSize(int32_t& width, int32_t& height) override;
+    TEXTSTYLE GetTextStyle() override;
+    CSpriteCtrl* PushSpriteCtrl() override;
+    void PopSpriteCtrl() override;
     ISound* NewSound(const char* fileName) override;
     void DeleteSound(ISound* sound) override;
     bool CanPlaySound() override;
@@ -34,6 +39,7 @@ public:
     void ReplayVoice() override;
     void OnCommand(int command) override;
     void HideMesWndByPlayer() override;
+    void OnClick() override;
 
 private:
     CKuvApp& m_app;

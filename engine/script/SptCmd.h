@@ -65,6 +65,12 @@ public:
     // The frame operations of the script control that the flow commands use.
     virtual bool JumpLabel(const char* label) = 0;
     virtual bool PopScript() = 0;
+    // The choice operations of the script control that the choice commands use.
+    virtual bool SetSelGrp(const char* fileName) = 0;
+    virtual bool SetSelBtn(int index, int32_t x, int32_t y, const char* caption) = 0;
+    virtual bool EnableSelBtn(int index, bool enable) = 0;
+    virtual bool SetSelText(int index, const char* label) = 0;
+    virtual bool StartSelect(int count) = 0;
 
     // rand draws from a generator seeded once per control; tests fix the seed.
     void SeedRandomForTesting(uint32_t seed) { m_random.seed(seed); }
@@ -131,6 +137,11 @@ protected:
     bool CMD_WC();
     bool CMD_Cutin();
     bool CMD_EnableZoom();
+    // Choice commands (SptCmdSelect.cpp).
+    bool CMD_SetSelGrp();
+    bool CMD_SetSelBtn();
+    bool CMD_EnableSelBtn();
+    bool CMD_Select();
     // The commands whose subsystems this build does not have yet: the line fails with a log line
     // naming the command, so a script never silently skips a picture or a sound.
     bool CMD_Unavailable();

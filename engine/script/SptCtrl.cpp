@@ -1,13 +1,16 @@
 #include "engine/script/SptCtrl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/ErrLog.h"
+#include "engine/screens/GmHost.h"
 #include "engine/script/SptHost.h"
 
 namespace kuv {
@@ -63,6 +66,7 @@ bool CSptCtrl::Initialize(int slotCount)
 {
     // The slots are given back and made anew; sounds keep playing (ReleaseAll stops them).
     m_bRun = 0;
+    m_select.Release();
     DeleteAllFrames();
     if (!m_graphics.Initialize(slotCount)) return false;
     if (!CSptDec::Initialize()) return false;
@@ -74,17 +78,83 @@ void CSptCtrl::ReleaseAll()
 {
     m_graphics.ReleaseAll();
     m_sound.ReleaseAll();
+    if (m_select.IsSelectActive()) m_select.Release();
 }
 
 void CSptCtrl::TimerProc()
 {
-    if (m_bRun == 0 || IsBreak()) return;
+    if (m_bRun == 0) return;
+    if (m_select.IsSelectActive()) {
+        ServeSelect();
+        return;
+    }
+    if (IsBreak()) return;
     int result = 1;
     while (result == 1) result = NextCmd();
     if (result == 0) return;
-    ShowKey("ERR_RUN_SPT_CMD");
     WriteErrLog("err = CSptCtrl::TimerProc(){ CSptDec::NextCmd() }\n");
+    StopOnError();
+}
+
+void CSptCtrl::StopOnError()
+{
+    ShowKey("ERR_RUN_SPT_CMD");
     m_bRun = 0;
+}
+
+void CSptCtrl::ServeSelect()
+{
+    IGmHost* host = m_select.GetHost();
+    if (!host->IsWindowActive()) return;
+    m_select.Update();
+    if (!m_select.IsSelectActive()) {
+        const int chosen = m_select.GetChosen();
+        const char* label = m_select.GetSelText(chosen);
+        // Going on with the line after the Select would run the script down a path the player
+        // never chose: an option without a target stops the interpreter like a failing line.
+        bool jumped = false;
+        if (label == nullptr || label[0] == '\0') {
+            WriteErrLog("CSptCtrl::TimerProc(){ option %d has no label }\n", chosen);
+        } else if (!JumpLabel(label)) {
+            WriteErrLog("CSptCtrl::TimerProc(){ JumpLabel( %s ) == false }\n", label);
+        } else {
+            jumped = true;
+        }
+        m_select.Release();
+        if (!jumped) {
+            StopOnError();
+            return;
+        }
+        host->OnClick();
+    }
+    // The choice waits on the player: leave the processor to others meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool CSptCtrl::StartSelect(int count)
+{
+    SEL_INFO info;
+    info.count = count;
+    if (!m_select.Initialize(&info)) {
+        WriteErrLog("CSptCtrl::StartSelect(){ m_CSelect.Initialize( &info ) == false }\n");
+        return false;
+    }
+    if (!m_select.Start()) {
+        WriteErrLog("CSptCtrl::StartSelect(){ m_CSelect.Start() == false }\n");
+        return false;
+    }
+    // Not yet: when saving is enabled, the automatic save slot 94 ("the choice before") is
+    // written here and its comment prefixed with "－１つ前の選択肢のデータ－\n". Save slots do not
+    // exist in this build.
+    return true;
+}
+
+bool CSptCtrl::GetSelBtn(int index, SEL_BTN& out) const
+{
+    const SEL_BTN* record = m_select.GetSelBtn(index);
+    if (record == nullptr) return false;
+    out = *record;
+    return true;
 }
 
 SPT_FRAME* CSptCtrl::LoadFrame(const char* name, const char* label, uint32_t offset)
@@ -123,6 +193,8 @@ void CSptCtrl::PositionNowFrame()
     StripComment(text, size);
     SetText(text, size);
     if (!SetPosition(m_pNowFrame->resumeOffset)) ClearPosition();
+    // A choice belongs to the text it was offered in.
+    if (m_select.IsSelectActive()) m_select.Release();
 }
 
 bool CSptCtrl::EnterFrame(SPT_FRAME* frame, const char* label)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/CurrentDir.h"
+#include "engine/screens/Select.h"
 #include "engine/script/SptCmd.h"
 #include "engine/script/SptFrame.h"
 #include "engine/script/SptSound.h"
@@ -31,7 +32,7 @@ public:
     // command list cannot be made.
     bool Initialize(int slotCount);
     // Gives back what the running game holds: every slot image (their records return to the
-    // default). Used before a title return or a load.
+    // default) and an open choice. Used before a title return or a load.
     void ReleaseAll();
 
     bool Run() { m_bRun = 1; return true; }
@@ -39,8 +40,30 @@ public:
     bool IsRunning() const { return m_bRun != 0; }
 
     // One tick: NextCmd while it asks to go on. A failing line shows "ERR_RUN_SPT_CMD" and stops
-    // the interpreter.
+    // the interpreter. While a choice is open the tick only serves it (even on a break); when
+    // the player has chosen, it jumps to the option's label. A chosen option without a label, or
+    // whose label is missing from the script, is a script error like a failing line.
     void TimerProc();
+
+    // ---- the choice (the choice screen is the member m_select) ----
+    bool SetSelGrp(const char* fileName) override { return m_select.SetSelGrp(fileName); }
+    bool SetSelBtn(int index, int32_t x, int32_t y, const char* caption) override
+    {
+        return m_select.SetSelBtn(index, x, y, caption);
+    }
+    bool EnableSelBtn(int index, bool enable) override { return m_select.EnableSelBtn(index, enable); }
+    bool SetSelText(int index, const char* label) override { return m_select.SetSelText(index, label); }
+    // For the save writer: the button image, the records and the labels.
+    const char* GetSelGrp() const { return m_select.GetSelGrp().GetBuf(); }
+    int GetSelBtnCount() const { return m_select.GetSelBtnCount(); }
+    // False for an index outside the records or an empty record.
+    bool GetSelBtn(int index, SEL_BTN& out) const;
+    // Null for an index outside the labels.
+    const char* GetSelText(int index) const { return m_select.GetSelText(index); }
+    // Puts a choice of count options on screen. False when it could not be initialised or
+    // started.
+    bool StartSelect(int count) override;
+    CSelect& GetSelect() { return m_select; }
 
     // Reads script name through the search folders into a new frame resuming at offset. Null
     // when the name is null, the file is missing, empty or unreadable, or offset lies past the
@@ -95,12 +118,17 @@ private:
     void PositionNowFrame();
     void DeleteAllFrames();
     void ShowKey(const char* key);
+    // The tick's part while a choice is open.
+    void ServeSelect();
+    // A failing line: "ERR_RUN_SPT_CMD" and the interpreter stops.
+    void StopOnError();
 
     org::CList<SPT_FRAME*> m_frames;   // bottom first; the tail is current
     SPT_FRAME* m_pNowFrame = nullptr;
     uint8_t m_bRun = 0;
     CReadTracker m_readTracker;
     CSptSound m_sound{*this};
+    CSelect m_select;
 };
 
 }  // namespace kuv

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/GrpCtrl.h"
+#include "engine/SpriteCtrl.h"
 #include "engine/effect/EffectHost.h"
 #include "engine/screens/GmHost.h"
 #include "engine/sound/ISound.h"
@@ -80,6 +81,32 @@ public:
         return effect(host);
     }
 
+    bool CopyScreen(kuv::IGraphic* image) override
+    {
+        ++screenCopies;
+        kuv::IGraphic* picture = spriteStack.empty() ? screenGraphic : spriteStack.back()->Render();
+        if (image == nullptr || picture == nullptr) return false;
+        return image->Draw(picture, 0, 0, picture->GetWidth(), picture->GetHeight(), 0, 0, 0);
+    }
+    void GetWindowSize(int32_t& width, int32_t& height) override
+    {
+        width = windowWidth;
+        height = windowHeight;
+    }
+    TEXTSTYLE GetTextStyle() override { return textStyle; }
+    kuv::CSpriteCtrl* PushSpriteCtrl() override
+    {
+        ++spritePushes;
+        if (failSpritePush) return nullptr;
+        spriteStack.push_back(std::make_unique<kuv::CSpriteCtrl>());
+        return spriteStack.back().get();
+    }
+    void PopSpriteCtrl() override
+    {
+        ++spritePops;
+        if (!spriteStack.empty()) spriteStack.pop_back();
+    }
+
     // --- sound ---
     kuv::ISound* NewSound(const char* fileName) override
     {
@@ -118,6 +145,7 @@ public:
     void ReplayVoice() override { ++voiceReplays; }
     void OnCommand(int command) override { commands.push_back(command); }
     void HideMesWndByPlayer() override { ++playerHides; }
+    void OnClick() override { ++clicks; }
 
     // What a screen did.
     std::vector<RECT> invalidations;   // {-1, -1, -1, -1} for null
@@ -134,6 +162,12 @@ public:
     std::vector<int> commands;
     int voiceReplays = 0;
     int playerHides = 0;
+    int clicks = 0;
+    int screenCopies = 0;
+    int spritePushes = 0;
+    int spritePops = 0;
+    // Controllers pushed and not yet popped, the latest last.
+    std::vector<std::unique_ptr<kuv::CSpriteCtrl>> spriteStack;
 
     // What the test sets.
     kuv::IGraphic* backBuffer = nullptr;      // owned (given back to g_GrpCtrl)
@@ -147,6 +181,10 @@ public:
     std::map<uint8_t, bool> keysDown;
     std::map<int, bool> modes;
     bool ctrlHeld = false;
+    int32_t windowWidth = 800;
+    int32_t windowHeight = 600;
+    TEXTSTYLE textStyle = GetDefaultFont();
+    bool failSpritePush = false;
 };
 
 }  // namespace scrtest
