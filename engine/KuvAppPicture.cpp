@@ -192,46 +192,76 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
 
     const bool newScreen = effect != EFFECT_VIBRATION && effect != EFFECT_MOSAICOUT && effect != EFFECT_CUTIN;
     IGraphic* screen = newScreen ? NewScreenPicture() : nullptr;
-    // The effect's own pictures: it starts from the back buffer (what the window shows) and
-    // ends on the new screen.
-    EFFECT_RECORD run = record;
-    switch (effect) {
-    case EFFECT_FADEIN: run.fade.image = screen; break;
-    case EFFECT_OVERLAP:
-        run.crossFade.from = m_backBuffer;
-        run.crossFade.to = GetScreenGraphic();   // the picture without the message window
-        break;
-    case EFFECT_BRAIND:
-        run.blind.from = m_backBuffer;
-        run.blind.to = screen;
-        break;
-    case EFFECT_VIBRATION: run.vibration.image = m_backBuffer; break;
-    case EFFECT_GRAYSCALEWIPE:
-    case EFFECT_GRAYSCALEFADE:
-        run.rule.from = m_backBuffer;
-        run.rule.to = screen;
-        break;
-    case EFFECT_GRAYSCALEDELAYFADE:
-        run.delayFade.from = m_backBuffer;
-        run.delayFade.to = screen;
-        break;
-    case EFFECT_MOSAICIN: run.mosaic.image = screen; break;
-    case EFFECT_MOSAICOUT: run.mosaic.image = m_backBuffer; break;
-    default: break;   // the cut-in comes with its pictures; not yet: the message window over it
-    }
     {
-        CEffectRun effectRun(GetGameWindow(), rule);
-        if (effect == EFFECT_MOSAICIN) {
-            DrawMosaicIn(effectRun.host, run.mosaic);
-        } else if (effect == EFFECT_MOSAICOUT) {
-            DrawMosaicOut(effectRun.host, run.mosaic);
-        } else {
-            DrawEffectEx(effectRun.host, effect, run);
+        CEffectRun run(GetGameWindow(), rule);
+        switch (effect) {
+        case EFFECT_FADEIN: {
+            FADE_PARAM p = record.fade;
+            p.image = screen;
+            DrawFadeIn(run.host, p);
+            break;
         }
-    }
-    if (effect == EFFECT_CUTIN && record.cutin.base != nullptr) {
-        m_backBuffer->Draw(record.cutin.base, 0, 0, record.cutin.base->GetWidth(), record.cutin.base->GetHeight(), 0,
-                           0, 0);
+        case EFFECT_OVERLAP: {
+            CROSSFADE_PARAM p = record.crossFade;
+            p.from = m_backBuffer;
+            p.to = GetScreenGraphic();   // the picture without the message window
+            DrawCrossFade(run.host, p);
+            break;
+        }
+        case EFFECT_BRAIND: {
+            BLIND_PARAM p = record.blind;
+            p.from = m_backBuffer;
+            p.to = screen;
+            DrawBraind(run.host, p);
+            break;
+        }
+        case EFFECT_VIBRATION: {
+            VIBRATION_PARAM p = record.vibration;
+            p.image = m_backBuffer;
+            DrawVibration(run.host, p);
+            break;
+        }
+        case EFFECT_GRAYSCALEWIPE:
+        case EFFECT_GRAYSCALEFADE: {
+            RULE_PARAM p = record.rule;
+            p.from = m_backBuffer;
+            p.to = screen;
+            if (effect == EFFECT_GRAYSCALEWIPE) {
+                DrawGrayScaleWipe(run.host, p);
+            } else {
+                DrawGrayScaleFade(run.host, p);
+            }
+            break;
+        }
+        case EFFECT_GRAYSCALEDELAYFADE: {
+            DELAYFADE_PARAM p = record.delayFade;
+            p.from = m_backBuffer;
+            p.to = screen;
+            DrawGrayScaleDelayFade(run.host, p);
+            break;
+        }
+        case EFFECT_MOSAICIN: {
+            MOSAIC_PARAM p = record.mosaic;
+            p.image = screen;
+            DrawMosaicIn(run.host, p);
+            break;
+        }
+        case EFFECT_CUTIN:
+            // Not yet: the message window is drawn over the base picture first.
+            DrawCutin(run.host, record.cutin);
+            if (record.cutin.base != nullptr) {
+                m_backBuffer->Draw(record.cutin.base, 0, 0, record.cutin.base->GetWidth(),
+                                   record.cutin.base->GetHeight(), 0, 0, 0);
+            }
+            break;
+        case EFFECT_MOSAICOUT: {
+            MOSAIC_PARAM p = record.mosaic;
+            p.image = m_backBuffer;
+            DrawMosaicOut(run.host, p);
+            break;
+        }
+        default: break;
+        }
     }
     // The fade-in and the mosaic leave their image untouched: the back buffer must hold what
     // the window now shows.

@@ -237,44 +237,48 @@ bool CSptCmd::CMD_FadeIn()
     return true;
 }
 
-namespace {
-
-// GrayScaleWipe and GrayScaleFade: time, rule file, reverse flag, slots. Without slot numbers the
-// command does nothing (the rule file is not even opened); negative slot numbers are handed on
-// and select no slot. GrayScaleDelayFade reads the same things in another order.
-bool RuleCommand(CSptCmd& cmd, CSptGraphics& graphics, int effect, const char* failure)
+// The three rule effects share everything but the order of their numbers. Without slot numbers
+// the command does nothing (the rule file is not even opened). Negative slot numbers are handed
+// on and select no slot.
+bool CSptCmd::CMD_GrayScaleWipe()
 {
     int time = 0;
     org::CString file;
     int reverse = 0;
-    if (!cmd.GetNum(time) || !cmd.GetString(file) || !cmd.GetNum(reverse)) return false;
-    const std::vector<int> slots = ReadSlotList(cmd, NegativeSlot::Unchanged);
+    if (!GetNum(time) || !GetString(file) || !GetNum(reverse)) return false;
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::Unchanged);
     if (slots.empty()) return true;
     const org::CGrayScaleFile rule = LoadRule(org::ToStdString(file).c_str());
     EFFECT_RECORD record;
-    SetEffectWord(record, effect, 0, time);
-    SetEffectRule(record, effect, 3, RuleOf(rule));
-    // The fade keeps its flag in a byte: held to 0-255 so that a large value stays "reversed".
-    SetEffectWord(record, effect, 4, effect == EFFECT_GRAYSCALEFADE ? std::clamp(reverse, 0, 255) : reverse);
-    if (!graphics.DrawEffect(effect, record, SlotData(slots), SlotCount(slots))) {
-        WriteErrLog("%s", failure);
+    SetEffectWord(record, EFFECT_GRAYSCALEWIPE, 0, time);
+    SetEffectRule(record, EFFECT_GRAYSCALEWIPE, 3, RuleOf(rule));
+    SetEffectWord(record, EFFECT_GRAYSCALEWIPE, 4, reverse);
+    if (!m_graphics.DrawEffect(EFFECT_GRAYSCALEWIPE, record, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("CSptCmd::CMD_GrayScaleWipe(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEWIPE ) == false }\n");
         return false;
     }
     return true;
 }
 
-}  // namespace
-
-bool CSptCmd::CMD_GrayScaleWipe()
-{
-    return RuleCommand(*this, m_graphics, EFFECT_GRAYSCALEWIPE,
-                       "CSptCmd::CMD_GrayScaleWipe(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEWIPE ) == false }\n");
-}
-
 bool CSptCmd::CMD_GrayScaleFade()
 {
-    return RuleCommand(*this, m_graphics, EFFECT_GRAYSCALEFADE,
-                       "CSptCmd::CMD_GrayScaleFade(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEFADE ) == false }\n");
+    int time = 0;
+    org::CString file;
+    int reverse = 0;
+    if (!GetNum(time) || !GetString(file) || !GetNum(reverse)) return false;
+    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::Unchanged);
+    if (slots.empty()) return true;
+    const org::CGrayScaleFile rule = LoadRule(org::ToStdString(file).c_str());
+    EFFECT_RECORD record;
+    SetEffectWord(record, EFFECT_GRAYSCALEFADE, 0, time);
+    SetEffectRule(record, EFFECT_GRAYSCALEFADE, 3, RuleOf(rule));
+    // The fade keeps its flag in a byte: held to 0-255 so that a large value stays "reversed".
+    SetEffectWord(record, EFFECT_GRAYSCALEFADE, 4, std::clamp(reverse, 0, 255));
+    if (!m_graphics.DrawEffect(EFFECT_GRAYSCALEFADE, record, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("CSptCmd::CMD_GrayScaleFade(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEFADE ) == false }\n");
+        return false;
+    }
+    return true;
 }
 
 bool CSptCmd::CMD_GrayScaleDelayFade()
