@@ -16,10 +16,10 @@
 
 #include <unistd.h>
 
-#include "engine/ArchiveCipher.h"
-#include "engine/ConFile.h"
-#include "engine/FileCtrl.h"
-#include "engine/ResourceArchive.h"
+#include "engine/data/ArchiveCipher.h"
+#include "engine/data/ConFile.h"
+#include "engine/data/FileCtrl.h"
+#include "engine/data/ResourceArchive.h"
 #include "platform/HostPath.h"
 
 namespace {

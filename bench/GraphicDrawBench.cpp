@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CGraphic.h"
+#include "engine/graphics/CGraphic.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench/support/RatioReport.h"
-#include "engine/GrpCtrl.h"
+#include "engine/graphics/GrpCtrl.h"
+#include "engine/graphics/Markup.h"
 #include "engine/screens/MesWnd.h"
-#include "engine/script/Markup.h"
 #include "platform/HostPath.h"
 #include "tests/engine/screens/FakeGmHost.h"
 

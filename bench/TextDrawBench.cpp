@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CGraphic.h"
-#include "engine/script/Markup.h"
+#include "engine/graphics/CGraphic.h"
+#include "engine/graphics/Markup.h"
 
 namespace {
 

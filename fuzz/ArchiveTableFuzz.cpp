@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveCipher.h"
-#include "engine/ResourceArchive.h"
+#include "engine/data/ArchiveCipher.h"
+#include "engine/data/ResourceArchive.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CharaCtrl.h"
-#include "engine/ProFile.h"
+#include "engine/data/CharaCtrl.h"
+#include "engine/data/ProFile.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/CharaCtrl.h"
-#include "engine/ProFile.h"
-#include "engine/SystemSave.h"
+#include "engine/data/CharaCtrl.h"
+#include "engine/data/ProFile.h"
+#include "engine/save/SystemSave.h"
 #include "engine/script/Variables.h"
 #include "foundation/Archive.h"
 

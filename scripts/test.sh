@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-deps.sh "${KUV_BUILD_PACKAGES[@]}" "${KUV_TEST_PACKAGES[@]}"
 
+# No engine folder includes one above it.
+scripts/check-layers.py
+
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
 jobs=$(nproc)

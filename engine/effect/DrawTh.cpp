@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ErrLog.h"
-#include "engine/GrpCtrl.h"
+#include "engine/graphics/GrpCtrl.h"
 #include "foundation/GlobalTimer.h"
 
 namespace kuv {

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "engine/Graphic.h"
 #include "engine/effect/EffectHost.h"
+#include "engine/graphics/Graphic.h"
 
 namespace kuv {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/Graphic.h"
 #include "engine/effect/EffectParams.h"
+#include "engine/graphics/Graphic.h"
 #include "platform/WinCompat.h"
 
 namespace kuv {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/Graphic.h"
+#include "engine/graphics/Graphic.h"
 #include "platform/WinCompat.h"
 
 namespace kuv {

@@ -1,9 +1,9 @@
 // DrawSpriteModes: a controller's move mode played over a background (image scrolls, the
 // message window's slide).
-#include "engine/SpriteCtrl2.h"
-#include "engine/SpriteTimer.h"
 #include "engine/effect/DrawTh.h"
 #include "engine/effect/Effects.h"
+#include "engine/graphics/SpriteCtrl2.h"
+#include "engine/graphics/SpriteTimer.h"
 
 namespace kuv {
 

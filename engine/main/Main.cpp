@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/KuvApp.h"
+#include "engine/app/KuvApp.h"
 #include "engine/main/QtAppPlatform.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/GuiApplication.h"

@@ -3,9 +3,9 @@
 // screen saver over D-Bus.
 #pragma once
 
-#include "engine/AppPlatform.h"
-#include "platform/audio/SdlAudioOutput.h"
+#include "engine/app/AppPlatform.h"
 #include "foundation/RegistryStore.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/qt/ScreenInfo.h"
 #include "platform/qt/ScreenSaver.h"
 

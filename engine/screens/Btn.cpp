@@ -1,7 +1,7 @@
 #include "engine/screens/Btn.h"
 
 #include "engine/ErrLog.h"
-#include "engine/GrpCtrl.h"
+#include "engine/graphics/GrpCtrl.h"
 
 namespace kuv {
 

@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/GrpCtrl.h"
 #include "engine/Input.h"
 #include "engine/effect/Effects.h"
+#include "engine/graphics/GrpCtrl.h"
 #include "engine/screens/GmHost.h"
-#include "engine/screens/KuvAppGmHost.h"
 #include "engine/sound/ISound.h"
 
 namespace kuv {

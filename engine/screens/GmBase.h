@@ -75,7 +75,7 @@ public:
     static constexpr int kTransitionOverlap = 2;
 
     // host: how the screen reaches the application; null means the program's host over the
-    // application object (GetDefaultGmHost, KuvAppGmHost.h). Not owned; must outlive the screen.
+    // application object (GetDefaultGmHost, GmHost.h). Not owned; must outlive the screen.
     explicit CGmBase(IGmHost* host = nullptr);
     CGmBase(const CGmBase&) = delete;
     CGmBase& operator=(const CGmBase&) = delete;

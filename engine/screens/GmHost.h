@@ -93,4 +93,8 @@ public:
     virtual void OnClick() = 0;
 };
 
+// The program's host over the application object g_Kuv (defined by the application, which sits
+// above the screens).
+IGmHost& GetDefaultGmHost();
+
 }  // namespace kuv

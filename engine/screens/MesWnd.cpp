@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/GrpCtrl.h"
-#include "engine/KuvApp.h"
-#include "engine/SpriteMode.h"
 #include "engine/effect/Effects.h"
+#include "engine/graphics/GrpCtrl.h"
+#include "engine/graphics/Markup.h"
+#include "engine/graphics/SpriteMode.h"
 #include "engine/screens/GmHost.h"
-#include "engine/script/Markup.h"
+#include "engine/screens/WaitFlags.h"
 #include "foundation/GlobalTimer.h"
 #include "platform/Sjis.h"
 

@@ -18,9 +18,9 @@
 
 #include <cstdint>
 
-#include "engine/Config.h"
-#include "engine/SpriteCtrl2.h"
 #include "engine/TextStyle.h"
+#include "engine/data/Config.h"
+#include "engine/graphics/SpriteCtrl2.h"
 #include "engine/screens/GmBase.h"
 #include "foundation/String.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/ErrLog.h"
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "foundation/IndexedBmp.h"
 
 namespace kuv {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/ErrLog.h"
-#include "engine/GrpCtrl.h"
-#include "engine/SpriteCtrl.h"
+#include "engine/graphics/GrpCtrl.h"
+#include "engine/graphics/Markup.h"
+#include "engine/graphics/SpriteCtrl.h"
 #include "engine/screens/GmHost.h"
-#include "engine/script/Markup.h"
 #include "platform/Sjis.h"
 
 namespace kuv {

@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Graphic.h"
+#include "engine/graphics/Graphic.h"
 #include "engine/screens/GmBase.h"
 #include "foundation/String.h"
 

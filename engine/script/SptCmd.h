@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/Config.h"
+#include "engine/data/Config.h"
 #include "engine/script/SptDec.h"
 #include "engine/script/SptGraphics.h"
 #include "engine/script/Variables.h"

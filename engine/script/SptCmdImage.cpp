@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/ErrLog.h"
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "engine/script/SptCmd.h"
 #include "engine/script/SptHost.h"
 #include "foundation/GrayScaleFile.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/CurrentDir.h"
+#include "engine/data/CurrentDir.h"
 #include "engine/screens/Select.h"
 #include "engine/script/SptCmd.h"
 #include "engine/script/SptFrame.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/ErrLog.h"
-#include "engine/GrpCtrl.h"
 #include "engine/Messages.h"
+#include "engine/graphics/GrpCtrl.h"
 #include "engine/script/SptHost.h"
 #include "engine/script/Variables.h"
 

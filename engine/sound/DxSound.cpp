@@ -4,7 +4,7 @@
 #include <new>
 
 #include "engine/ErrLog.h"
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "engine/sound/Sound.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioMixer.h"

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "decoders/sound/SndDec.h"
-#include "engine/CurrentDir.h"
 #include "engine/LibBase.h"
+#include "engine/data/CurrentDir.h"
 #include "engine/sound/ISound.h"
 #include "foundation/ErrCode.h"
 #include "foundation/List.h"

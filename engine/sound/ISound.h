@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/GameFile.h"
+#include "engine/data/GameFile.h"
 #include "foundation/ErrCode.h"
 
 namespace kuv {

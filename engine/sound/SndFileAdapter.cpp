@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "foundation/File.h"
 
 namespace kuv {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "decoders/sound/SndDec.h"
-#include "engine/GameFile.h"
+#include "engine/data/GameFile.h"
 
 namespace kuv {
 

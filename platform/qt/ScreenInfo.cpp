@@ -5,7 +5,6 @@
 
 namespace plat {
 
-
 bool CQtScreenInfo::GetPrimaryScreen(ScreenFacts& facts) const
 {
     // QGuiApplication::primaryScreen is only valid with a GUI application object.
@@ -16,13 +15,6 @@ bool CQtScreenInfo::GetPrimaryScreen(ScreenFacts& facts) const
     facts.width = size.width();
     facts.height = size.height();
     facts.depth = screen->depth();
-    return true;
-}
-
-bool CFixedScreenInfo::GetPrimaryScreen(ScreenFacts& facts) const
-{
-    if (!m_present) return false;
-    facts = m_facts;
     return true;
 }
 

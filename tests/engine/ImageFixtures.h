@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameFile.h"
-#include "engine/Graphic.h"
 #include "engine/Messages.h"
+#include "engine/data/GameFile.h"
+#include "engine/graphics/Graphic.h"
 
 namespace imgtest {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/engine/KuvAppFixture.h"
+#include "tests/engine/app/KuvAppFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace testsupport {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SpriteCtrl2.h"
-#include "engine/SpriteMode.h"
-#include "engine/SpriteTimer.h"
+#include "engine/graphics/SpriteCtrl2.h"
+#include "engine/graphics/SpriteMode.h"
+#include "engine/graphics/SpriteTimer.h"
 #include "foundation/GlobalTimer.h"
 #include "tests/engine/effect/EffectFixtures.h"
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GrpCtrl.h"
 #include "engine/effect/Effects.h"
+#include "engine/graphics/GrpCtrl.h"
 #include "tests/engine/effect/FakeEffectScreen.h"
 
 namespace fxtest {

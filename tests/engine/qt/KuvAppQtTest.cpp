@@ -18,18 +18,18 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-#include "engine/FileCtrl.h"
-#include "engine/GrpCtrl.h"
-#include "engine/KuvApp.h"
-#include "engine/MainMenu.h"
-#include "engine/SpriteCtrl.h"
+#include "engine/app/KuvApp.h"
+#include "engine/app/MainMenu.h"
+#include "engine/data/FileCtrl.h"
+#include "engine/graphics/GrpCtrl.h"
+#include "engine/graphics/SpriteCtrl.h"
 #include "engine/main/QtAppPlatform.h"
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/QtGameWindow.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/engine/qt/TempFolderQtAppPlatform.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
-#include "tests/engine/qt/TempFolderQtAppPlatform.h"
 
 namespace {
 

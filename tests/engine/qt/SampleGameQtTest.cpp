@@ -11,9 +11,9 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "engine/FileCtrl.h"
-#include "engine/KuvApp.h"
-#include "engine/MainWnd.h"
+#include "engine/app/KuvApp.h"
+#include "engine/app/MainWnd.h"
+#include "engine/data/FileCtrl.h"
 #include "platform/qt/GameMessageBox.h"
 #include "platform/qt/QtGameWindow.h"
 #include "tests/engine/SampleGameFiles.h"

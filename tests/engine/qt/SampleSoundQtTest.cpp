@@ -10,8 +10,8 @@
 
 #include <QCoreApplication>
 
-#include "engine/FileCtrl.h"
-#include "engine/KuvApp.h"
+#include "engine/app/KuvApp.h"
+#include "engine/data/FileCtrl.h"
 #include "tests/engine/SampleGameFiles.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
 #include "tests/support/ScopedEnv.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GrpCtrl.h"
-#include "engine/SpriteCtrl.h"
 #include "engine/effect/EffectHost.h"
+#include "engine/graphics/GrpCtrl.h"
+#include "engine/graphics/SpriteCtrl.h"
 #include "engine/screens/GmHost.h"
 #include "engine/sound/ISound.h"
 #include "foundation/Update.h"

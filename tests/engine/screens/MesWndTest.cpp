@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/KuvApp.h"
+#include "engine/app/KuvApp.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/effect/FakeEffectScreen.h"
 #include "tests/engine/screens/MesWndFixture.h"

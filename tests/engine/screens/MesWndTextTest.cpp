@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/KuvApp.h"
+#include "engine/app/KuvApp.h"
 #include "tests/engine/screens/MesWndFixture.h"
 
 namespace {

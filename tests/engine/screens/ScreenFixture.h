@@ -10,8 +10,8 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/GrpCtrl.h"
 #include "engine/Input.h"
+#include "engine/graphics/GrpCtrl.h"
 #include "engine/screens/GmBase.h"
 #include "tests/engine/ImageFixtures.h"
 #include "tests/engine/screens/FakeGmHost.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "engine/screens/GmBase.h"
 #include "engine/screens/SelIdx.h"
 #include "tests/engine/LogCapture.h"

@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/FileCtrl.h"
-#include "engine/GrpCtrl.h"
 #include "engine/Input.h"
+#include "engine/data/FileCtrl.h"
+#include "engine/graphics/GrpCtrl.h"
 #include "engine/screens/Select.h"
 #include "platform/HostPath.h"
-#include "tests/engine/FakeGlyphSource.h"
 #include "tests/engine/ImageFixtures.h"
+#include "tests/engine/graphics/FakeGlyphSource.h"
 #include "tests/engine/screens/FakeGmHost.h"
 #include "tests/support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SpriteCtrl.h"
+#include "engine/graphics/SpriteCtrl.h"
 #include "engine/screens/Select.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/screens/SelectFixture.h"

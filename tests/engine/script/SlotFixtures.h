@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/CGraphic.h"
-#include "engine/GrpCtrl.h"
+#include "engine/graphics/CGraphic.h"
+#include "engine/graphics/GrpCtrl.h"
 #include "platform/HostPath.h"
 #include "tests/engine/ImageFixtures.h"
 

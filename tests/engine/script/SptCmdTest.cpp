@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "engine/script/SptCtrl.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/script/RecordingSptHost.h"

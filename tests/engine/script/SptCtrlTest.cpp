@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "engine/script/SptHost.h"
-#include "tests/engine/script/RecordingSptHost.h"
 #include "foundation/Archive.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/engine/script/RecordingSptHost.h"
 #include "tests/support/TempDir.h"
 
 namespace {

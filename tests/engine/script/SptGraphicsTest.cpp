@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/script/RecordingSptHost.h"
 #include "tests/engine/script/SlotFixtures.h"

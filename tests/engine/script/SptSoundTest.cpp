@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "engine/script/SptCtrl.h"
 #include "engine/sound/DxSound.h"
 #include "engine/sound/ISound.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/FileCtrl.h"
+#include "engine/data/FileCtrl.h"
 #include "engine/sound/DxSound.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundVolume.h"

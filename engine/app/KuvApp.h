@@ -1,0 +1,322 @@
+// CKuvApp: the engine's application object, the hub that owns the main window, the settings,
+// the setting strings of Kuv.inf, the back buffer and the composed game image, and runs the frame
+// loop (OnIdle). One instance, g_Kuv, exists in the program (engine/Globals.cpp).
+//
+// Parts that arrive with later work are marked "not yet": the sound manager, the screen stack,
+// the movie controller, the message window and the save slots. Where start-up or the frame loop
+// would use them, the step is skipped and says so in a comment; nothing pretends to succeed.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <list>
+#include <set>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppPlatform.h"
+#include "engine/data/BackLog.h"
+#include "engine/data/CharaCtrl.h"
+#include "engine/data/Config.h"
+#include "engine/effect/EffectParams.h"
+#include "engine/effect/EffectTime.h"
+#include "engine/graphics/Graphic.h"
+#include "engine/screens/WaitFlags.h"
+#include "engine/script/Variables.h"
+#include "foundation/String.h"
+#include "foundation/Update.h"
+
+namespace kuv {
+
+class CGmBase;
+class CMainWnd;
+class CSpriteCtrl;
+class CSndPack;
+class CSptCtrl;
+class ISptHost;
+
+// Indices of the setting strings.
+enum : int {
+    STR_CLASS_NAME = 0,
+    STR_TITLE = 1,
+    STR_BRAND = 2,
+    STR_CODE_NAME = 3,
+    STR_EXEC_DIR = 4,
+    STR_SRC_DIR = 5,
+    STR_HELP = 6,
+    STR_DLL_GRP = 7,
+    STR_DLL_SND = 8,
+    STR_DLL_MOV = 9,
+    STR_STR_FILE = 10,
+    STR_COUNT = 11,
+};
+
+// Screens of the screen stack (0, 5 and other values name none).
+enum : int { GM_LOG = 1, GM_TITLE = 2, GM_PLAYERSEL = 3, GM_OMAKE = 4, GM_STRETCH = 6 };
+
+// Size table indices filled from Kuv.inf.
+enum : int { SIZE_WINDOW_W = 2, SIZE_WINDOW_H = 3 };
+
+class CKuvApp : public CUpdate, public CCharaCtrl {
+public:
+    CKuvApp();
+    ~CKuvApp() override;
+    CKuvApp(const CKuvApp&) = delete;
+    CKuvApp& operator=(const CKuvApp&) = delete;
+
+    // The desktop services to use; must be set before InitInstance.
+    void SetPlatform(IAppPlatform* platform) { m_platform = platform; }
+    IAppPlatform* GetPlatform() const { return m_platform; }
+
+    // Start-up in the fixed order; false ends the program (ExitInstance still runs).
+    bool InitInstance();
+    bool Initialize();
+    int ExitInstance();
+    // Reads Kuv.inf of the current folder and sets the game folder.
+    bool GetSystemInfo();
+
+    // One pass of the frame loop: 1 asks for another pass at once, 0 lets the loop wait for the
+    // next event.
+    int OnIdle(int count);
+    void Update();
+    void Redraw();
+    void SetWait(int flag, bool value);
+    bool GetWait(int flag) const;
+    bool IsWaiting() const;
+    void SetActive(bool active);
+    bool IsActive() const { return m_active != 0; }
+    bool IsSkip() const;
+    bool IsCtrlSkip() const;
+    bool CanSkip() const;
+    bool CanPlaySound() const;
+
+    // Modes: 0 auto, 1 skip, 2 effect scaling.
+    void SetMode(int mode, bool on);
+    bool GetMode(int mode) const;
+
+    // Menu commands that the main window does not handle itself.
+    void OnCommand(int command);
+    // A click that moves the message on.
+    void OnClick();
+
+    // Message boxes captioned with the title: a text, or a key of the strings file (the key
+    // itself is shown when the file has no text for it).
+    int MessageBox(const char* text, int type);
+    bool KeyMessageBox(const char* key, std::string& text) const;
+    int ShowKeyMessage(const char* key, int type);
+
+    org::CString GetString(int index) const;
+    void SetString(int index, const char* text);
+    int32_t GetSize(int index) const;
+
+    KUV_CONFIG& GetConfig() { return m_config; }
+    const KUV_CONFIG& GetConfig() const { return m_config; }
+    uint8_t* GetVariantFlags() { return m_config.variant; }
+
+    bool IsFullScreen() const { return m_fullScreen != 0; }
+    void SetFullScreenFlag(bool on) { m_fullScreen = on ? 1 : 0; }
+    bool CanSwitchScreen() const { return m_canSwitchScreen != 0; }
+    void SetCanSwitchScreen(bool on) { m_canSwitchScreen = on ? 1 : 0; }
+    bool IsMinimized() const { return m_minimized != 0; }
+    void SetMinimized(bool on) { m_minimized = on ? 1 : 0; }
+    bool IsSoundAvailable() const { return m_soundAvailable != 0; }
+    bool IsReturnToExtras() const { return m_returnToExtras != 0; }
+    // Menu-enabled flags: 0 return to title, 1 save, 2 load, 3 settings.
+    bool IsMenuEnabled(int item) const;
+    // Enables or greys an item of the main window's menu: by command id, or by position of the
+    // menu bar when flags hold kMenuByPosition; greyed when they hold kMenuGrayed. The flags above
+    // follow the return-to-title (32775), save (32800, position 3), load (32801, position 4) and
+    // settings (32778) items. 0 without a window, else 1.
+    static constexpr uint32_t kMenuGrayed = 0x1;
+    static constexpr uint32_t kMenuByPosition = 0x400;
+    int EnableMenu(uint32_t item, uint32_t flags);
+    // 1 asks the window to close (the player's close, with its question); any other code closes
+    // it at once. 0 without a window.
+    int CloseMainWnd(int code);
+
+    // ---- pictures (KuvAppPicture.cpp) ----
+    // The composed game picture (sprite 0 of the game-image controller) and its presentation.
+    // Every transition starts from the back buffer, which holds what the window shows.
+    IGraphic* GetScreenGraphic() const;
+    // The canvas of the oldest pushed sprite controller, else the screen graphic.
+    IGraphic* GetBaseGraphic() const;
+    // A copy of image becomes the game picture, cross-faded in over time (scaled by the effect
+    // rule); at once while skipping or for a scaled time of 0.
+    bool GrpDraw(int32_t time, IGraphic* image);
+    // Runs an effect on the game picture; effects 2, 4, 7, 8 and 9 first make their image the
+    // game picture. Always true once it ran.
+    bool DrawEffect(int effect, EFFECT_RECORD& record);
+    bool FillScreen(int32_t time, uint8_t red, uint8_t green, uint8_t blue);
+    bool CrossFadeTo(int32_t time, IGraphic* image);
+    // Draws the game picture and the message window into image.
+    bool CopyScreen(IGraphic* image);
+    bool SetMesWnd(int32_t x, int32_t y, const char* windowImage, const char* buttonImage);
+    bool OpenMesWnd();
+    bool CloseMesWnd();
+    // The message window's open and close time by the effect settings.
+    int32_t MesWndEffectTime() const;
+    bool ScrollGraphic(int slot, int32_t time, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    bool EndStretchMode(int zero, uint32_t flags);
+    // The effect time rule's inputs now.
+    EFFECT_TIME_RULE GetEffectTimeRule() const;
+
+    // ---- screen stack (KuvAppGamen.cpp) ----
+    // Creates, starts and pushes the screen of index (pausing the one below); WAIT_GAMEN holds
+    // the script while any screen is up. False, with a log line, when it cannot be created,
+    // initialised or started.
+    bool Gamen(int index, void* param);
+    // Ends the top screen (when still active) and removes it, then resumes the next one.
+    bool GamenEnd();
+    bool EndTopGamen();
+    bool ResumeGamen();
+    bool EndAllGamen();
+    CGmBase* GetTopGamen() const;
+    int GetGamenCount() const { return static_cast<int>(m_gamen.size()); }
+    // Makes the screen objects; tests give their own.
+    using GamenFactory = std::function<std::unique_ptr<CGmBase>(int index)>;
+    void SetGamenFactory(GamenFactory factory) { m_gamenFactory = std::move(factory); }
+    // Screens keep the game picture behind them: Push makes a new, empty controller current
+    // and keeps the old one; Pop deletes the current one and restores the last kept (none when
+    // none is kept).
+    CSpriteCtrl* PushSpriteCtrl();
+    CSpriteCtrl* PopSpriteCtrl();
+    // The 100 x 75 picture of the scene for a save; the application keeps it until the next
+    // capture or exit (null when it cannot be made).
+    IGraphic* CaptureThumbnail();
+
+    // ---- graphic variants (GraphicVariant.cpp) ----
+    bool IsZoom() const { return m_config.variant[0] != 0; }
+    bool LoadGraphicVariant(IGraphic* target, const char* name, uint32_t mask);
+    bool LoadGraphicNormal(IGraphic* target, const char* name, uint32_t mask);
+    bool LoadGraphicStretch(IGraphic* target, const char* name, uint32_t mask);
+    bool LoadThumbnailGraphic(IGraphic* target, const char* name);
+
+    // ---- script (KuvAppScript.cpp) ----
+    CSptCtrl* GetSptCtrl() const { return m_sptCtrl.get(); }
+    CEventFlags& GetEventFlags() { return m_eventFlags; }
+    // Replaces the current script with name from its first line; the failure is logged.
+    bool LoadScript(const char* name, uint32_t offset);
+    // ---- message flow (KuvAppMessage.cpp) ----
+    // A message: the previous one enters the backlog (commit), the voice is played (voice, play,
+    // wait: the script waits for it), the text is shown in its speaker's colour (show), revealed
+    // at the player's speed (reveal). Script lines pass all flags; a loaded save passes
+    // (false, true, true, true, true, false). False only for a null text.
+    bool SetMessage(const char* text, bool reveal, bool commit, bool show, bool voice, bool play, bool wait);
+    const org::CString& GetLastMessage() const { return m_lastMessage; }
+    const org::CString& GetLastVoice() const { return m_lastVoice; }
+    // The text style the last message was shown with (its speaker's colour).
+    const TEXTSTYLE& GetLastMessageStyle() const { return m_lastStyle; }
+    bool AddBacklog(const char* text);
+    // The script's timed wait and click wait (nothing while skipping); false when the window
+    // timer cannot be started.
+    bool WaitTimer(int32_t ms);
+    bool WaitClick(int32_t ms);
+    // The auto mode's wait after a message: per displayed character, by auto_speed.
+    int32_t AutoDelay() const;
+    // The message window's voice button: the last voice again.
+    void ReplayVoice();
+    bool IsVoiceOff(const char* voiceName);
+    bool CanPlayVoice(const char* voiceName);
+    // Channel 0 the master volume; 1-3 their volume scaled by the master; others 0.
+    int32_t GetVolume(int channel) const;
+    // "Save\sys.sav" in the game folder. SaveSysData needs the script control, and refuses while
+    // a system save that exists could not be read (so it is never replaced by an empty one).
+    bool SaveSysData();
+    bool LoadSysData();
+
+    CMainWnd* GetMainWnd() const { return m_mainWnd; }
+    // Tests of the main window make their own; the application then uses it, never deletes it.
+    void SetMainWndForTesting(CMainWnd* wnd) { m_mainWnd = wnd; }
+    CBackLog* GetBackLog() const { return m_backLog.get(); }
+    IGraphic* GetBackBuffer() const { return m_backBuffer; }
+    CSpriteCtrl* GetSpriteCtrl() const { return m_spriteCtrl.get(); }
+
+    // Mutes sound channels 0-3 (minimised or inactive) or restores them from the settings, and
+    // sets the movie volume accordingly. Sounds and movies are not built yet: only the settings
+    // are looked at.
+    void ApplySoundFocus(bool focused);
+
+    // Set when a start-up step found that the system save may be written at exit (it was read,
+    // or there was none). Exit never overwrites a save it could not read.
+    bool CanWriteSystemSave() const { return m_systemSaveLoaded; }
+
+    // The window the game is shown in (null before it exists and after shutdown).
+    plat::IGameWindow* GetGameWindow() const { return m_window.window.get(); }
+
+private:
+    struct GAMEN_ENTRY {
+        std::unique_ptr<CGmBase> screen;
+        int index;
+    };
+    std::unique_ptr<CGmBase> CreateGamen(int index);
+    void EnableMenuCommand(uint32_t command, bool enabled);
+    // A copy of image becomes sprite 0 of the game picture, shown at the image's position; false
+    // (the previous picture stays) when the copy cannot be had.
+    bool SetGamePicture(IGraphic* image);
+    // A copy of the back buffer with the game picture and the message window drawn in.
+    IGraphic* NewScreenPicture();
+    bool CreateScriptControl();
+    // The quick-save sound: its own pack, loaded once at start-up.
+    void CreateQuickSaveSound();
+    // Plays (or only loads) the last voice on the voice channel; true when it plays.
+    bool PlayMessageVoice(bool play, bool wait);
+    bool CheckScreen();
+    bool FindDataSource();
+    bool CreateComposedImage();
+    void CollectUpdates();
+    bool IsCtrlHeld() const;
+    // Another start of the same title asks this engine to come to the front.
+    void OnActivateRequest();
+    // Window side of start-up, shutdown and repaint (KuvAppWindow.cpp).
+    bool CreateMainWindow();
+    void ShowMainWindow();
+    void DestroyMainWindow();
+    void PresentToWindow(const RECT& rect);
+public:
+    // The window's first position (Kuv.inf size, config.inf position); a centred position is
+    // stored back into the settings.
+    POINT InitialWindowPosition(int32_t screenWidth, int32_t screenHeight);
+private:
+
+    IAppPlatform* m_platform = nullptr;
+    CMainWnd* m_mainWnd = nullptr;   // owned; made and deleted by the window side
+    std::unique_ptr<CBackLog> m_backLog;
+    std::unique_ptr<CSpriteCtrl> m_spriteCtrl;
+    std::unique_ptr<plat::IInstanceLock> m_lock;
+    AppWindowParts m_window;
+    bool m_ownsInstance = false;
+    std::array<uint8_t, WAIT_COUNT> m_wait{};
+    uint8_t m_fullScreen = 0;
+    uint8_t m_autoMode = 0;
+    uint8_t m_skipMode = 0;
+    uint8_t m_active = 1;
+    uint8_t m_returnToExtras = 0;
+    uint8_t m_soundAvailable = 0;
+    std::array<uint8_t, 4> m_menuEnabled{};
+    uint8_t m_minimized = 0;
+    uint8_t m_canSwitchScreen = 0;
+    std::array<int32_t, 4> m_size{};
+    std::array<org::CString, STR_COUNT> m_strings;
+    KUV_CONFIG m_config;
+    IGraphic* m_backBuffer = nullptr;
+    bool m_systemSaveLoaded = false;
+    std::unique_ptr<CSptCtrl> m_sptCtrl;
+    std::unique_ptr<ISptHost> m_sptHost;
+    CEventFlags m_eventFlags;
+    org::CString m_lastMessage;
+    org::CString m_lastVoice;
+    TEXTSTYLE m_lastStyle;
+    uint8_t m_voicePlayed = 0;
+    std::set<std::string> m_failedVoices;   // told to the player once each
+    int32_t m_dispChars = 0;
+    uint8_t m_stretchView = 0;   // the zoom view's state, kept with saves
+    std::vector<GAMEN_ENTRY> m_gamen;   // the top screen last
+    GamenFactory m_gamenFactory;
+    std::list<std::unique_ptr<CSpriteCtrl>> m_pushedSprites;   // the latest first
+    IGraphic* m_thumbnail = nullptr;
+    std::unique_ptr<CSndPack> m_quickSaveSound;
+};
+
+}  // namespace kuv

@@ -1,0 +1,156 @@
+// The screen stack (backlog, title, protagonist selection, extras, zoom view): the top screen
+// holds the script (WAIT_GAMEN), takes the input and draws the window; the one below it pauses.
+// Also the stack of sprite controllers that screens push to keep the game picture behind them.
+#include "engine/ErrLog.h"
+#include "engine/app/KuvApp.h"
+#include "engine/app/MainMenu.h"
+#include "engine/app/MainWnd.h"
+#include "engine/graphics/GrpCtrl.h"
+#include "engine/graphics/SpriteCtrl.h"
+#include "engine/screens/GmBase.h"
+
+namespace kuv {
+
+void CKuvApp::EnableMenuCommand(uint32_t command, bool enabled)
+{
+    EnableMenu(command, enabled ? 0u : kMenuGrayed);
+}
+
+std::unique_ptr<CGmBase> CKuvApp::CreateGamen(int index)
+{
+    if (m_gamenFactory) return m_gamenFactory(index);
+    // Not yet: the backlog, title, protagonist selection, extras and zoom screens.
+    return nullptr;
+}
+
+bool CKuvApp::Gamen(int index, void* param)
+{
+    std::unique_ptr<CGmBase> screen = CreateGamen(index);
+    if (!screen) {
+        WriteErrLog("CKuvApp::Gamen( GM_INDEX %d )(){ pBase == NULL }\n", index);
+        return false;
+    }
+    switch (index) {
+    case GM_LOG:
+    case GM_STRETCH:
+        screen->SetTextStyle(&m_config.textStyle);
+        EnableMenuCommand(CMD_CONFIG, false);
+        EnableMenuCommand(CMD_SAVE, IsReturnToExtras());
+        EnableMenuCommand(CMD_LOAD, IsReturnToExtras());
+        EnableMenuCommand(CMD_RETURN_TITLE, false);
+        break;
+    case GM_TITLE:
+        if (m_backLog) m_backLog->Clear();
+        m_lastMessage = "";
+        EnableMenuCommand(CMD_RETURN_TITLE, false);
+        EnableMenuCommand(CMD_CONFIG, true);
+        EnableMenuCommand(CMD_SAVE, false);
+        EnableMenuCommand(CMD_LOAD, false);
+        break;
+    default:
+        break;
+    }
+    if (!screen->Initialize(param)) {
+        WriteErrLog("CKuvApp::Gamen( GM_INDEX %d ){ pBase->Initialize() == false }\n", index);
+        return false;
+    }
+    if (!screen->Start()) {
+        WriteErrLog("CKuvApp::Gamen( GM_INDEX %d ){ pBase->Start() == false }\n", index);
+        return false;
+    }
+    if (!m_gamen.empty()) m_gamen.back().screen->Pause(true);
+    m_gamen.push_back(GAMEN_ENTRY{std::move(screen), index});
+    SetWait(WAIT_GAMEN, true);
+    if (m_mainWnd != nullptr) m_mainWnd->SetCurrentScreen(m_gamen.back().screen.get());
+    return true;
+}
+
+CGmBase* CKuvApp::GetTopGamen() const
+{
+    return m_gamen.empty() ? nullptr : m_gamen.back().screen.get();
+}
+
+bool CKuvApp::GamenEnd()
+{
+    if (m_gamen.empty()) return false;
+    CGmBase* top = m_gamen.back().screen.get();
+    if (top->IsActive() && !top->End()) {
+        WriteErrLog("CKuvApp::GamenEnd(){ GmInfo.pGmBase->End() == false }\n");
+        return false;
+    }
+    if (EndTopGamen()) ResumeGamen();
+    return true;
+}
+
+bool CKuvApp::EndTopGamen()
+{
+    if (m_gamen.empty()) return false;
+    GAMEN_ENTRY& top = m_gamen.back();
+    const bool extras = IsReturnToExtras();
+    switch (top.index) {
+    case GM_LOG:
+    case GM_STRETCH:
+        // Not yet: the zoom view's result (zoom flag and the zoomed picture) is taken over here.
+        EnableMenuCommand(CMD_SAVE, !extras);
+        EnableMenuCommand(CMD_LOAD, !extras);
+        EnableMenuCommand(CMD_CONFIG, true);
+        EnableMenuCommand(CMD_RETURN_TITLE, true);
+        break;
+    case GM_TITLE:
+        EnableMenuCommand(CMD_SAVE, !extras);
+        EnableMenuCommand(CMD_LOAD, !extras);
+        EnableMenuCommand(CMD_RETURN_TITLE, true);
+        m_wait.fill(0);   // all at once: no end-of-reveal rule may set the click wait again
+        break;
+    default:
+        break;
+    }
+    if (m_mainWnd != nullptr && m_mainWnd->GetCurrentScreen() == top.screen.get()) m_mainWnd->SetCurrentScreen(nullptr);
+    top.screen->Release();
+    m_gamen.pop_back();
+    return true;
+}
+
+bool CKuvApp::ResumeGamen()
+{
+    if (m_gamen.empty()) {
+        SetWait(WAIT_GAMEN, false);
+        if (m_mainWnd != nullptr) m_mainWnd->SetCurrentScreen(nullptr);
+    } else {
+        CGmBase* top = m_gamen.back().screen.get();
+        if (m_mainWnd != nullptr) m_mainWnd->SetCurrentScreen(top);
+        top->Pause(false);
+    }
+    // Not yet: a pointer move at the cursor's position refreshes hover states.
+    AddUpdateRect(nullptr);
+    return true;
+}
+
+bool CKuvApp::EndAllGamen()
+{
+    while (EndTopGamen()) {
+    }
+    ResumeGamen();
+    SetWait(WAIT_GAMEN, false);
+    return true;
+}
+
+CSpriteCtrl* CKuvApp::PushSpriteCtrl()
+{
+    // The new controller exists before anything moves, so a failure leaves the stack as it was.
+    auto fresh = std::make_unique<CSpriteCtrl>();
+    m_pushedSprites.push_front(std::move(m_spriteCtrl));
+    m_spriteCtrl = std::move(fresh);
+    return m_spriteCtrl.get();
+}
+
+CSpriteCtrl* CKuvApp::PopSpriteCtrl()
+{
+    if (m_pushedSprites.empty()) return nullptr;
+    m_spriteCtrl = std::move(m_pushedSprites.front());
+    m_pushedSprites.pop_front();
+    AddUpdateRect(nullptr);
+    return m_spriteCtrl.get();
+}
+
+}  // namespace kuv

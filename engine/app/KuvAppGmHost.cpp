@@ -1,0 +1,167 @@
+#include "engine/app/KuvAppGmHost.h"
+
+#include "engine/Input.h"
+#include "engine/app/KuvApp.h"
+#include "engine/app/MainWnd.h"
+#include "engine/app/WindowEffectScreen.h"
+#include "engine/graphics/GrpCtrl.h"
+#include "engine/sound/DxSound.h"
+
+namespace kuv {
+
+extern CKuvApp g_Kuv;
+
+IGraphic* CKuvAppGmHost::GetBackBuffer()
+{
+    return m_app.GetBackBuffer();
+}
+
+IGraphic* CKuvAppGmHost::GetScreenGraphic()
+{
+    return m_app.GetScreenGraphic();
+}
+
+void CKuvAppGmHost::Invalidate(const RECT* rect)
+{
+    m_app.AddUpdateRect(rect);
+}
+
+void CKuvAppGmHost::Redraw()
+{
+    m_app.Redraw();
+}
+
+bool CKuvAppGmHost::RunEffect(const std::function<bool(const EFFECT_HOST&)>& effect)
+{
+    plat::IGameWindow* window = m_app.GetGameWindow();
+    if (window == nullptr) return false;
+    // The effect screen holds the game's input back while it lives.
+    CWindowEffectScreen screen(window);
+    EFFECT_HOST host;
+    host.screen = &screen;
+    host.timeRule = m_app.GetEffectTimeRule();
+    host.pool = &g_GrpCtrl;
+    return effect(host);
+}
+
+bool CKuvAppGmHost::CopyScreen(IGraphic* image)
+{
+    return m_app.CopyScreen(image);
+}
+
+void CKuvAppGmHost::GetWindowSize(int32_t& width, int32_t& height)
+{
+    width = m_app.GetSize(SIZE_WINDOW_W);
+    height = m_app.GetSize(SIZE_WINDOW_H);
+}
+
+TEXTSTYLE CKuvAppGmHost::GetTextStyle()
+{
+    return m_app.GetConfig().textStyle;
+}
+
+CSpriteCtrl* CKuvAppGmHost::PushSpriteCtrl()
+{
+    return m_app.PushSpriteCtrl();
+}
+
+void CKuvAppGmHost::PopSpriteCtrl()
+{
+    m_app.PopSpriteCtrl();
+}
+
+ISound* CKuvAppGmHost::NewSound(const char* fileName)
+{
+    return g_SndCtrl.New(fileName, false);
+}
+
+void CKuvAppGmHost::DeleteSound(ISound* sound)
+{
+    g_SndCtrl.Delete(sound);
+}
+
+bool CKuvAppGmHost::CanPlaySound()
+{
+    return m_app.CanPlaySound();
+}
+
+int32_t CKuvAppGmHost::GetVolume(int channel)
+{
+    // The application's channel volumes: the master alone, or a channel scaled by the master.
+    const KUV_CONFIG& config = m_app.GetConfig();
+    const int32_t all = config.sound[SND_CH_ALL].volume;
+    if (channel == SND_CH_ALL) return all;
+    if (channel < SND_CH_BGM || channel >= SND_CH_COUNT) return 0;
+    return config.sound[channel].volume * all / kVolumeMax;
+}
+
+bool CKuvAppGmHost::IsWindowActive()
+{
+    return m_app.IsActive() && !m_app.IsMinimized();
+}
+
+bool CKuvAppGmHost::GetCursorPos(POINT& client)
+{
+    return org::g_Input.GetCursorPos(client);
+}
+
+bool CKuvAppGmHost::IsKeyDown(uint8_t virtualKey)
+{
+    return org::g_Input.IsKeyDown(virtualKey);
+}
+
+void CKuvAppGmHost::ResendPointer()
+{
+    CMainWnd* window = m_app.GetMainWnd();
+    POINT pointer{0, 0};
+    if (window != nullptr && org::g_Input.GetCursorPos(pointer)) window->OnMouseMove(pointer.x, pointer.y);
+}
+
+void CKuvAppGmHost::SetWait(int flag, bool on)
+{
+    m_app.SetWait(flag, on);
+}
+
+bool CKuvAppGmHost::GetMode(int mode)
+{
+    return m_app.GetMode(mode);
+}
+
+void CKuvAppGmHost::SetMode(int mode, bool on)
+{
+    m_app.SetMode(mode, on);
+}
+
+bool CKuvAppGmHost::IsCtrlSkip()
+{
+    return m_app.IsCtrlSkip();
+}
+
+void CKuvAppGmHost::ReplayVoice()
+{
+    // Not yet: the application has no voice replay to call (CKuvApp::ReplayVoice arrives with
+    // the message flow); the voice button does nothing until then.
+}
+
+void CKuvAppGmHost::OnCommand(int command)
+{
+    m_app.OnCommand(command);
+}
+
+void CKuvAppGmHost::HideMesWndByPlayer()
+{
+    if (CMainWnd* window = m_app.GetMainWnd()) window->UpdateMesWnd(false, CMainWnd::kDefaultFade);
+}
+
+void CKuvAppGmHost::OnClick()
+{
+    m_app.OnClick();
+}
+
+IGmHost& GetDefaultGmHost()
+{
+    static CKuvAppGmHost host(g_Kuv);
+    return host;
+}
+
+}  // namespace kuv

@@ -1,0 +1,211 @@
+// The application's side of the interpreter: creating the script control, the operations its
+// commands call, and the system save that keeps global variables, read marks and event flags.
+#include <string>
+
+#include "engine/ErrLog.h"
+#include "engine/app/KuvApp.h"
+#include "engine/app/MainMenu.h"
+#include "engine/app/MainWnd.h"
+#include "engine/save/SystemSave.h"
+#include "engine/script/SptCtrl.h"
+#include "engine/script/SptHost.h"
+#include "foundation/File.h"
+#include "platform/GameWindow.h"
+#include "platform/HostPath.h"
+
+namespace kuv {
+
+namespace {
+
+constexpr int kImageSlotCount = 16;
+enum : int { MENU_FLAG_TITLE = 0, MENU_FLAG_SAVE = 1, MENU_FLAG_LOAD = 2, MENU_FLAG_SETTINGS = 3 };
+
+// What the interpreter may ask of the application, and nothing more.
+class CKuvSptHost : public ISptHost {
+public:
+    explicit CKuvSptHost(CKuvApp& app) : m_app(app) {}
+
+    void ShowKeyMessage(const char* key) override { m_app.ShowKeyMessage(key, plat::MB_OK_ONLY); }
+    void SetMessage(const char* text, int length) override
+    {
+        m_app.SetMessage(std::string(text, static_cast<size_t>(length > 0 ? length : 0)).c_str(), true, true, true,
+                         true, true, true);
+    }
+    void WriteSystemSave() override { m_app.SaveSysData(); }
+    bool LoadScript(const char* name) override { return m_app.LoadScript(name, 0); }
+    bool WaitClick(int32_t ms) override { return m_app.WaitClick(ms); }
+    bool WaitTimer(int32_t ms) override { return m_app.WaitTimer(ms); }
+    void SetMode(int mode, bool on) override { m_app.SetMode(mode, on); }
+    int EnableMenu(int item, uint32_t flags) override { return m_app.EnableMenu(static_cast<uint32_t>(item), flags); }
+    int CloseMainWnd(int code) override { return m_app.CloseMainWnd(code); }
+    CEventFlags& GetEventFlags() override { return m_app.GetEventFlags(); }
+    void SetTextHeight(int32_t height) override { m_app.GetConfig().textStyle.textSize = height; }
+
+    bool IsSkip() override { return m_app.IsSkip(); }
+    bool IsZoom() override { return m_app.IsZoom(); }
+    bool LoadGraphicVariant(IGraphic* target, const char* name, uint32_t mask) override
+    {
+        return m_app.LoadGraphicVariant(target, name, mask);
+    }
+    bool LoadGraphicNormal(IGraphic* target, const char* name, uint32_t mask) override
+    {
+        return m_app.LoadGraphicNormal(target, name, mask);
+    }
+    bool LoadGraphicStretch(IGraphic* target, const char* name, uint32_t mask) override
+    {
+        return m_app.LoadGraphicStretch(target, name, mask);
+    }
+    bool LoadThumbnailGraphic(IGraphic* target, const char* name) override
+    {
+        return m_app.LoadThumbnailGraphic(target, name);
+    }
+    bool GrpDraw(int32_t time, IGraphic* image) override { return m_app.GrpDraw(time, image); }
+    bool DrawEffect(int effect, EFFECT_RECORD& record) override { return m_app.DrawEffect(effect, record); }
+    IGraphic* GetBaseGraphic() override { return m_app.GetBaseGraphic(); }
+    bool SetMesWnd(int32_t x, int32_t y, const char* windowImage, const char* buttonImage) override
+    {
+        return m_app.SetMesWnd(x, y, windowImage, buttonImage);
+    }
+    bool OpenMesWnd() override { return m_app.OpenMesWnd(); }
+    bool CloseMesWnd() override { return m_app.CloseMesWnd(); }
+    bool ScrollGraphic(int slot, int32_t time, int32_t x1, int32_t y1, int32_t x2, int32_t y2) override
+    {
+        return m_app.ScrollGraphic(slot, time, x1, y1, x2, y2);
+    }
+    bool EndStretchMode(int zero, uint32_t flags) override { return m_app.EndStretchMode(zero, flags); }
+    bool IsSoundAvailable() override { return m_app.IsSoundAvailable(); }
+    void GetSoundSettings(SPT_SOUND_SETTINGS& settings) override
+    {
+        const KUV_CONFIG& config = m_app.GetConfig();
+        for (int channel = 0; channel < SND_CH_COUNT; ++channel) {
+            settings.volume[channel] = config.sound[channel].volume;
+            settings.mute[channel] = config.sound[channel].mute != 0;
+        }
+        settings.playWhileInactive = config.nonactivePlaySound != 0;
+        settings.windowActive = m_app.IsActive();
+        settings.windowMinimized = m_app.IsMinimized();
+        settings.effectScaling = m_app.GetMode(2);
+        settings.noUseEffect = config.noUseEffect != 0;
+        settings.effectSpeed = config.effectSpeed;
+    }
+    void SetSoundWait(bool on) override { m_app.SetWait(WAIT_SOUND, on); }
+    bool GetKeyText(const char* key, std::string& text) override { return m_app.KeyMessageBox(key, text); }
+    void ShowMessageText(const char* text) override { m_app.MessageBox(text, plat::MB_OK_ONLY); }
+
+private:
+    CKuvApp& m_app;
+};
+
+}  // namespace
+
+bool CKuvApp::CreateScriptControl()
+{
+    m_sptCtrl = std::make_unique<CSptCtrl>();
+    m_sptHost = std::make_unique<CKuvSptHost>(*this);
+    m_sptCtrl->SetAppHost(m_sptHost.get());
+    m_sptCtrl->AddFolder("SNR");
+    const std::string prefix = org::ToStdString(m_strings[STR_SRC_DIR]);
+    if (!prefix.empty()) m_sptCtrl->AddFolder((prefix + "SNR").c_str());
+    m_sptCtrl->GetGraphics().SetScreenSize(m_size[SIZE_WINDOW_W], m_size[SIZE_WINDOW_H]);
+    if (!m_sptCtrl->Initialize(kImageSlotCount)) {
+        WriteErrLog("CKuvApp::Initialize(){ m_pSptCtrl->Initialize }\n");
+        MessageBox("スクリプトの初期化に失敗しました。", plat::MB_OK_ONLY);
+        return false;
+    }
+    return true;
+}
+
+bool CKuvApp::LoadScript(const char* name, uint32_t offset)
+{
+    if (name == nullptr || !m_sptCtrl) return false;
+    if (!m_sptCtrl->LoadScript(name, nullptr, offset)) {
+        WriteErrLog("CKuvApp::LoadScript( const char* pFName, unsigned long dwOffset )(){ GetSptCtrl()->LoadScript( "
+                    "pFName, dwOffset ) == false }\n");
+        return false;
+    }
+    return true;
+}
+
+int CKuvApp::EnableMenu(uint32_t item, uint32_t flags)
+{
+    plat::IGameWindow* window = GetGameWindow();
+    if (window == nullptr) return 0;
+    const bool enabled = (flags & kMenuGrayed) == 0;
+    int flag = -1;
+    if ((flags & kMenuByPosition) != 0) {
+        window->EnableMenuPosition(static_cast<int>(item), enabled);
+        if (item == 3) flag = MENU_FLAG_SAVE;
+        if (item == 4) flag = MENU_FLAG_LOAD;
+    } else {
+        window->EnableCommand(item, enabled);
+        switch (item) {
+        case CMD_RETURN_TITLE: flag = MENU_FLAG_TITLE; break;
+        case CMD_SAVE: flag = MENU_FLAG_SAVE; break;
+        case CMD_LOAD: flag = MENU_FLAG_LOAD; break;
+        case CMD_CONFIG: flag = MENU_FLAG_SETTINGS; break;
+        default: break;
+        }
+    }
+    if (flag >= 0) m_menuEnabled[static_cast<size_t>(flag)] = enabled ? 1 : 0;
+    // Not yet: the message window's save, load and settings buttons follow these flags.
+    return 1;
+}
+
+int CKuvApp::CloseMainWnd(int code)
+{
+    if (m_mainWnd == nullptr || GetGameWindow() == nullptr) return 0;
+    if (code == 1) {
+        GetGameWindow()->Close();
+    } else {
+        m_mainWnd->CloseAtOnce();
+    }
+    return 1;
+}
+
+namespace {
+
+std::string SaveFolder(const org::CString& gameFolder)
+{
+    return org::ToStdString(gameFolder) + "\\Save";
+}
+
+}  // namespace
+
+bool CKuvApp::SaveSysData()
+{
+    if (!m_sptCtrl || !m_systemSaveLoaded) return false;
+    const std::string folder = SaveFolder(m_strings[STR_EXEC_DIR]);
+    const std::string path = folder + "\\sys.sav";
+    org::CArchiveMemory bytes;
+    const SYSTEM_SAVE_PARTS parts{m_config.variant, this, &m_sptCtrl->GetVariables(), &m_sptCtrl->GetReadTracker(),
+                                  &m_eventFlags};
+    if (!plat::MakeFolder(folder.c_str()) || !WriteSystemSave(bytes, parts) ||
+        !plat::WriteFileAtomic(path.c_str(), bytes.GetBytes().data(), bytes.GetBytes().size())) {
+        WriteErrLog("CKuvApp::SaveSysData(){ %s not written }\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CKuvApp::LoadSysData()
+{
+    if (!m_sptCtrl) return false;
+    const std::string path = SaveFolder(m_strings[STR_EXEC_DIR]) + "\\sys.sav";
+    if (!plat::FileExists(path.c_str())) {
+        m_systemSaveLoaded = true;   // nothing to keep: the first write makes it
+        return false;
+    }
+    org::CFile file;
+    std::string bytes;
+    if (file.Open(path.c_str(), org::kOpenRead)) {
+        bytes.resize(file.GetSize());
+        if (file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size()) bytes.clear();
+    }
+    const SYSTEM_SAVE_PARTS parts{m_config.variant, this, &m_sptCtrl->GetVariables(), &m_sptCtrl->GetReadTracker(),
+                                  &m_eventFlags};
+    m_systemSaveLoaded = !bytes.empty() && ReadSystemSave(bytes.data(), static_cast<uint32_t>(bytes.size()), parts);
+    if (!m_systemSaveLoaded) WriteErrLog("CKuvApp::LoadSysData(){ %s unreadable: it is kept as it is }\n", path.c_str());
+    return m_systemSaveLoaded;
+}
+
+}  // namespace kuv

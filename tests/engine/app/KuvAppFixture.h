@@ -1,0 +1,86 @@
+// Fixtures for tests of the application object: a game folder in a temporary directory with a
+// fake desktop, and one where the engine has started (decoder library and start script present).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/app/KuvApp.h"
+#include "engine/data/FileCtrl.h"
+#include "engine/graphics/SpriteCtrl.h"
+#include "tests/engine/app/FakeAppPlatform.h"
+#include "tests/support/TempDir.h"
+
+namespace testsupport {
+
+// The whole content of a host file; empty when it cannot be read.
+inline std::string ReadFile(const char* hostPath)
+{
+    std::string bytes;
+    if (FILE* file = std::fopen(hostPath, "rb")) {
+        char block[65536];
+        size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+class KuvAppTest : public ::testing::Test {
+protected:
+    KuvAppTest() : inFolder(dir.HostPath()), platform(dir)
+    {
+        kuv::CFileCtrl::ResetForTesting();
+        app.SetPlatform(&platform);
+    }
+    ~KuvAppTest() override { kuv::CFileCtrl::ResetForTesting(); }
+
+    void WriteKuvInf(const std::string& extra = "")
+    {
+        dir.WriteHostFile("Kuv.inf", "[system]\r\nTitle=テスト\r\nbrand=brand\r\ncode name=code\r\nwindow_w=800\r\n"
+                                     "window_h=600\r\nGraphicDecodeDLL=System\\Graphic.dll\r\nStrFile=strings.txt\r\n" +
+                                         extra);
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inFolder;
+    FakeAppPlatform platform;
+    kuv::CKuvApp app;
+};
+
+class KuvAppRunningTest : public KuvAppTest {
+protected:
+    void SetUp() override
+    {
+        WriteKuvInf();
+        dir.WriteHostFile("System/Graphic.so", ReadFile(KUV_GRAPHIC_LIB_PATH));
+        dir.WriteHostFile("SNR/start.txt", StartScript());
+        WriteGameFiles();
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(platform.window, nullptr);
+    }
+    void TearDown() override { app.ExitInstance(); }
+
+    // The script "start" of the game; by default it waits for a click for ever.
+    virtual std::string StartScript() const { return "[start]\r\nCLK 0\r\n"; }
+    // More files of the game folder, written before the engine starts.
+    virtual void WriteGameFiles() {}
+
+    // Paints the composed picture one colour and runs one idle pass over the given area.
+    void RepaintWith(uint8_t r, uint8_t g, uint8_t b, const RECT* area)
+    {
+        kuv::IGraphic* picture = app.GetSpriteCtrl()->GetGraphic(0);
+        ASSERT_NE(picture, nullptr);
+        picture->Fill(r, g, b, 255);
+        app.GetSpriteCtrl()->InvalidateSprite(app.GetSpriteCtrl()->GetSprite(0));
+        app.GetSpriteCtrl()->CollectUpdates();
+        app.GetSpriteCtrl()->Render();
+        app.AddUpdateRect(area);
+        platform.window->presented.clear();
+        app.OnIdle(0);
+    }
+};
+
+}  // namespace testsupport

@@ -1,0 +1,119 @@
+// The screen stack: pushing pauses the screen below and holds the script; ending resumes it;
+// the top screen draws the window; menus follow the screens. And the sprite-controller stack.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/KuvApp.h"
+#include "engine/app/MainWnd.h"
+#include "engine/graphics/SpriteCtrl.h"
+#include "engine/screens/GmBase.h"
+#include "tests/engine/LogCapture.h"
+#include "tests/engine/app/KuvAppFixture.h"
+
+namespace {
+
+// A screen that records what the application does with it and paints itself one colour.
+class RecordingScreen : public kuv::CGmBase {
+public:
+    RecordingScreen(std::vector<std::string>& log, std::string name, bool initializes)
+        : m_log(log), m_name(std::move(name)), m_initializes(initializes)
+    {
+    }
+    bool Initialize(void*) override { return Note("init"), m_initializes; }
+    bool Start() override { return Note("start"), kuv::CGmBase::Start(); }
+    void Pause(bool paused) override
+    {
+        Note(paused ? "pause" : "resume");
+        kuv::CGmBase::Pause(paused);
+    }
+    void Release() override
+    {
+        Note("release");
+        kuv::CGmBase::Release();
+    }
+    bool Draw(const RECT& clip, kuv::IGraphic* target) override
+    {
+        Note("draw");
+        return target->FillRect(clip, 0, 90, 0, 255);
+    }
+
+private:
+    void Note(const char* what) { m_log.push_back(m_name + ":" + what); }
+    std::vector<std::string>& m_log;
+    std::string m_name;
+    bool m_initializes;
+};
+
+class KuvAppGamenTest : public testsupport::KuvAppRunningTest {
+protected:
+    void SetUp() override
+    {
+        KuvAppRunningTest::SetUp();
+        app.SetGamenFactory([this](int index) -> std::unique_ptr<kuv::CGmBase> {
+            if (index != kuv::GM_LOG && index != kuv::GM_TITLE) return nullptr;
+            return std::make_unique<RecordingScreen>(calls, std::to_string(index), index != failingIndex);
+        });
+    }
+    std::vector<std::string> calls;
+    int failingIndex = -1;
+};
+
+TEST_F(KuvAppGamenTest, PushingPausesTheScreenBelowAndEndingResumesIt)
+{
+    ASSERT_TRUE(app.Gamen(kuv::GM_LOG, nullptr));
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_GAMEN));
+    EXPECT_EQ(app.GetMainWnd()->GetCurrentScreen(), app.GetTopGamen());
+    EXPECT_FALSE(platform.window->commandEnabled.at(32778));   // settings greyed under the backlog
+
+    app.SetWait(kuv::WAIT_SOUND, true);
+    ASSERT_TRUE(app.Gamen(kuv::GM_TITLE, nullptr));
+    kuv::CGmBase* title = app.GetTopGamen();
+    title->End();   // the title ends itself
+    app.OnIdle(0);   // the frame loop removes it
+    EXPECT_EQ(app.GetGamenCount(), 1);
+    EXPECT_FALSE(app.GetWait(kuv::WAIT_SOUND));   // ending the title clears every wait flag
+    // The pass redraws first (the title is still up), then removes the ended screen and redraws.
+    EXPECT_EQ(calls, (std::vector<std::string>{"1:init", "1:start", "2:init", "2:start", "1:pause", "2:draw",
+                                               "2:release", "1:resume", "1:draw"}));
+    EXPECT_EQ(platform.window->SurfacePixel(10, 10), 0xFF005A00u);   // the screen drew the window
+
+    ASSERT_TRUE(app.EndAllGamen());
+    EXPECT_EQ(app.GetGamenCount(), 0);
+    EXPECT_FALSE(app.GetWait(kuv::WAIT_GAMEN));
+    EXPECT_EQ(app.GetMainWnd()->GetCurrentScreen(), nullptr);
+    EXPECT_TRUE(platform.window->commandEnabled.at(32778));
+}
+
+TEST_F(KuvAppGamenTest, ScreensThatCannotBeMadeOrStartedAreNotPushed)
+{
+    testsupport::LogCapture log;
+    EXPECT_FALSE(app.Gamen(5, nullptr));
+    EXPECT_TRUE(log.Has("CKuvApp::Gamen( GM_INDEX 5 )(){ pBase == NULL }"));
+    failingIndex = kuv::GM_LOG;
+    EXPECT_FALSE(app.Gamen(kuv::GM_LOG, nullptr));
+    EXPECT_TRUE(log.Has("CKuvApp::Gamen( GM_INDEX 1 ){ pBase->Initialize() == false }"));
+    EXPECT_EQ(app.GetGamenCount(), 0);
+    EXPECT_FALSE(app.GetWait(kuv::WAIT_GAMEN));
+    EXPECT_FALSE(app.GamenEnd());
+}
+
+TEST_F(KuvAppGamenTest, PushedSpriteControllersKeepTheGamePictureBehindScreens)
+{
+    EXPECT_EQ(app.PopSpriteCtrl(), nullptr);   // nothing kept: nothing changes
+    kuv::CSpriteCtrl* game = app.GetSpriteCtrl();
+    kuv::IGraphic* gameCanvas = game->GetCanvas();
+    kuv::CSpriteCtrl* fresh = app.PushSpriteCtrl();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, game);
+    EXPECT_EQ(app.GetSpriteCtrl(), fresh);
+    app.PushSpriteCtrl();
+    EXPECT_EQ(app.GetBaseGraphic(), gameCanvas);   // the oldest kept controller's canvas
+    app.PopSpriteCtrl();
+    EXPECT_EQ(app.PopSpriteCtrl(), game);
+    EXPECT_EQ(app.GetSpriteCtrl(), game);
+}
+
+}  // namespace
