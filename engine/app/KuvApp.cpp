@@ -1,18 +1,13 @@
+// The application object: start-up in its fixed order and the orderly exit.
 #include "engine/app/KuvApp.h"
-
-#include <algorithm>
-#include <cstring>
 
 #include "engine/BuildSettings.h"
 #include "engine/ErrLog.h"
-#include "engine/app/MainWnd.h"
 #include "engine/data/DataSource.h"
 #include "engine/data/FileCtrl.h"
-#include "engine/data/ProFile.h"
 #include "engine/graphics/GrpCtrl.h"
 #include "engine/graphics/SpriteCtrl.h"
 #include "engine/screens/GmBase.h"
-#include "engine/screens/MesWnd.h"
 #include "engine/script/SndPack.h"
 #include "engine/script/SptCtrl.h"
 #include "engine/script/SptHost.h"
@@ -24,12 +19,6 @@
 namespace kuv {
 
 extern CGrpCtrl g_GrpCtrl;
-
-namespace {
-
-constexpr char kStringSection[] = "String";
-
-}  // namespace
 
 CKuvApp::CKuvApp() : m_spriteCtrl(std::make_unique<CSpriteCtrl>())
 {
@@ -273,233 +262,6 @@ int CKuvApp::ExitInstance()
     m_lock.reset();
     m_ownsInstance = false;
     return 0;
-}
-
-// ---- frame loop ----
-
-int CKuvApp::OnIdle(int /*count*/)
-{
-    CollectUpdates();
-    if (IsUpdate()) Redraw();
-    if (!IsActive() && !m_config.nonactivePlayGame) return 0;
-    Update();
-    if (!m_config.nonactivePlayGame && (!IsActive() || IsMinimized())) return 0;
-    if (IsWaiting()) return 0;
-    // Without a running script there is nothing to do until the next event, so the loop may
-    // block instead of spinning.
-    const bool stepping = m_sptCtrl && m_sptCtrl->IsRunning() && !m_sptCtrl->IsBreak();
-    if (stepping) m_sptCtrl->TimerProc();
-    if (IsUpdate()) Redraw();
-    return stepping ? 1 : 0;
-}
-
-void CKuvApp::CollectUpdates()
-{
-    if (m_spriteCtrl) {
-        m_spriteCtrl->CollectUpdates();
-        if (m_spriteCtrl->IsUpdate()) {
-            RECT rect = m_spriteCtrl->GetUpdateRect().ToRECT();
-            AddUpdateRect(&rect);
-        }
-    }
-    if (CMesWnd* mesWnd = m_mainWnd != nullptr ? m_mainWnd->GetMesWnd() : nullptr) {
-        ver2::CSpriteCtrl& sprites = *mesWnd;
-        if (sprites.IsUpdate()) {
-            RECT rect = sprites.GetUpdateRect().ToRECT();
-            AddUpdateRect(&rect);
-            sprites.ClearUpdate();
-        }
-    }
-    if (CGmBase* top = GetTopGamen()) {
-        if (top->IsUpdate()) {
-            RECT rect{0, 0, 0xffff, 0xffff};
-            if (top->GetUpdateRect(&rect) == nullptr) rect = RECT{0, 0, 0xffff, 0xffff};
-            AddUpdateRect(&rect);
-            top->ClearUpdate();
-        }
-    }
-}
-
-void CKuvApp::Update()
-{
-    // Not yet: message-window buttons and reveal, sound waits, movie poll and the deferred
-    // commands.
-    if (m_mainWnd != nullptr) m_mainWnd->UpdateReveal();
-    if (m_sptCtrl) m_sptCtrl->GetSound().UpdateSoundWait();
-    if (CGmBase* top = GetTopGamen()) {
-        if (!top->IsActive()) GamenEnd();
-    }
-}
-
-void CKuvApp::Redraw()
-{
-    if (!m_spriteCtrl || m_backBuffer == nullptr || !IsUpdate()) return;
-    const int32_t width = m_backBuffer->GetWidth();
-    const int32_t height = m_backBuffer->GetHeight();
-    // The dirty area clipped to the back buffer; the whole-area mark (0xffff) is larger than any.
-    const org::CRect& dirty = GetUpdateRect();
-    RECT clip{std::max(dirty.left, 0), std::max(dirty.top, 0), std::min(dirty.right, width),
-              std::min(dirty.bottom, height)};
-    if (clip.right > clip.left && clip.bottom > clip.top) {
-        IGraphic* canvas = m_spriteCtrl->Render();
-        if (CGmBase* top = GetTopGamen()) {
-            // A screen covers the game picture.
-            if (!top->Draw(clip, m_backBuffer)) m_backBuffer->FillRect(clip, 0, 0, 0, 255);
-            top->ClearUpdate();
-        } else if (canvas != nullptr) {
-            m_backBuffer->Draw(canvas, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, clip.left,
-                               clip.top, 0);
-        } else {
-            m_backBuffer->FillRect(clip, 0, 0, 0, 255);
-        }
-        if (GetTopGamen() == nullptr && m_mainWnd != nullptr && m_mainWnd->GetMesWnd() != nullptr) {
-            m_mainWnd->GetMesWnd()->DrawTo(clip, m_backBuffer);
-        }
-        PresentToWindow(clip);
-    }
-    ClearUpdate();
-}
-
-bool CKuvApp::GetWait(int flag) const
-{
-    return flag >= 0 && flag < WAIT_COUNT && m_wait[static_cast<size_t>(flag)] != 0;
-}
-
-bool CKuvApp::IsWaiting() const
-{
-    return std::any_of(m_wait.begin(), m_wait.end(), [](uint8_t flag) { return flag != 0; });
-}
-
-void CKuvApp::SetActive(bool active)
-{
-    m_active = active ? 1 : 0;
-    if (m_platform != nullptr && m_ownsInstance) {
-        if (active) {
-            m_platform->ScreenSaver().Inhibit(org::ToStdString(m_strings[STR_TITLE]).c_str(), "ゲーム中");
-        } else {
-            m_platform->ScreenSaver().Release();
-        }
-    }
-    if (m_mainWnd == nullptr || IsMinimized() || m_config.nonactivePlaySound) return;
-    ApplySoundFocus(active);
-}
-
-void CKuvApp::ApplySoundFocus(bool focused)
-{
-    if (!m_sptCtrl) return;
-    // With focus the channels follow the player's mutes; without it everything is silent.
-    for (int channel = 0; channel < SND_CH_COUNT; ++channel) {
-        m_sptCtrl->GetSound().SetMute(channel, !focused || m_config.sound[channel].mute != 0);
-    }
-    // Not yet: the movie volume follows bgm_volume with focus (unless all_mute), else 0.
-}
-
-void CKuvApp::CreateQuickSaveSound()
-{
-    m_quickSaveSound = std::make_unique<CSndPack>(&g_SndCtrl);
-    if (m_soundAvailable == 0) return;
-    ISound* sound = g_SndCtrl.New("SYSSE_QSAVE.ogg", false);
-    if (sound == nullptr) {
-        WriteErrLog("CSndPack::Push(){ pSnd == NULL }\n");
-        return;
-    }
-    sound->SetVolume(m_quickSaveSound->GetVolume());
-    ISound* previous = nullptr;
-    m_quickSaveSound->Put(0, sound, previous);
-    g_SndCtrl.Delete(previous);
-}
-
-bool CKuvApp::IsSkip() const
-{
-    return IsCtrlHeld() || (m_skipMode != 0 && CanSkip());
-}
-
-bool CKuvApp::IsCtrlSkip() const
-{
-    return IsCtrlHeld() || m_skipMode != 0;
-}
-
-bool CKuvApp::CanSkip() const
-{
-    if (m_config.skipMode == 0) return true;
-    // skip_mode 1 skips only text already read.
-    return m_config.skipMode == 1 && m_sptCtrl && m_sptCtrl->GetReadTracker().IsRead();
-}
-
-bool CKuvApp::CanPlaySound() const
-{
-    if (m_config.sound[SND_CH_ALL].mute) return false;
-    return m_config.nonactivePlaySound || (IsActive() && !IsMinimized());
-}
-
-bool CKuvApp::GetMode(int mode) const
-{
-    switch (mode) {
-    case 0: return m_autoMode != 0;
-    case 1: return m_skipMode != 0;
-    case 2: return m_config.effectScaling != 0;
-    default: return false;
-    }
-}
-
-void CKuvApp::OnCommand(int /*command*/)
-{
-    // Not yet: the engine commands (settings, save and load sheets, quick save and load, return
-    // to the title) arrive with the screens and the save data.
-}
-
-// ---- messages and strings ----
-
-int CKuvApp::MessageBox(const char* text, int type)
-{
-    if (text == nullptr) return plat::ID_CANCEL;
-    if (plat::IGameWindow* window = GetGameWindow()) return window->MessageBox(text, type);
-    if (m_platform != nullptr) return m_platform->MessageBox(text, org::ToStdString(m_strings[STR_TITLE]).c_str(), type);
-    return plat::ID_CANCEL;
-}
-
-bool CKuvApp::KeyMessageBox(const char* key, std::string& text) const
-{
-    if (key == nullptr) return false;
-    CProFile file(m_strings[STR_STR_FILE].IsNull() ? "" : m_strings[STR_STR_FILE].GetBuf());
-    org::CString value;
-    if (!file.GetString(kStringSection, key, "", value)) {
-        WriteErrLog("CKuvApp::KeyMessageBox(){ file.GetString( STRING_SECTION, pKey, , str ) == false }\n");
-        return false;
-    }
-    if (value.IsNull() || value.GetStrLength() == 0) return false;
-    text = value.GetBuf();
-    return true;
-}
-
-int CKuvApp::ShowKeyMessage(const char* key, int type)
-{
-    if (key == nullptr) return plat::ID_CANCEL;
-    std::string text;
-    if (!KeyMessageBox(key, text)) text = key;
-    return MessageBox(text.c_str(), type);
-}
-
-org::CString CKuvApp::GetString(int index) const
-{
-    if (index < 0 || index >= STR_COUNT) return org::CString();
-    return m_strings[static_cast<size_t>(index)];
-}
-
-void CKuvApp::SetString(int index, const char* text)
-{
-    if (index < 0 || index >= STR_COUNT || text == nullptr) return;
-    m_strings[static_cast<size_t>(index)] = text;
-}
-
-int32_t CKuvApp::GetSize(int index) const
-{
-    return index >= 0 && index < 4 ? m_size[static_cast<size_t>(index)] : 0;
-}
-
-bool CKuvApp::IsMenuEnabled(int item) const
-{
-    return item >= 0 && item < 4 && m_menuEnabled[static_cast<size_t>(item)] != 0;
 }
 
 }  // namespace kuv

@@ -1,10 +1,13 @@
 // CKuvApp: the engine's application object, the hub that owns the main window, the settings,
 // the setting strings of Kuv.inf, the back buffer and the composed game image, and runs the frame
-// loop (OnIdle). One instance, g_Kuv, exists in the program (engine/Globals.cpp).
+// loop (OnIdle). One instance, g_Kuv, exists in the program (Globals.cpp). Its definition is
+// split by concern: start-up and exit (KuvApp.cpp), the frame loop (KuvAppFrame.cpp), commands
+// (KuvAppCommand.cpp), strings and message boxes (KuvAppStrings.cpp), sound (KuvAppSound.cpp),
+// pictures (KuvAppPicture.cpp, KuvAppVariant.cpp), screens (KuvAppGamen.cpp), the script
+// (KuvAppScript.cpp), the message flow (KuvAppMessage.cpp) and the window (KuvAppWindow.cpp).
 //
-// Parts that arrive with later work are marked "not yet": the sound manager, the screen stack,
-// the movie controller, the message window and the save slots. Where start-up or the frame loop
-// would use them, the step is skipped and says so in a comment; nothing pretends to succeed.
+// Not yet: the movie controller, the save slots and the engine commands that use them; where
+// start-up, exit or the frame loop would use them, the step is skipped and says so in a comment.
 #pragma once
 
 #include <array>
@@ -70,6 +73,7 @@ public:
     void SetPlatform(IAppPlatform* platform) { m_platform = platform; }
     IAppPlatform* GetPlatform() const { return m_platform; }
 
+    // ---- start-up and exit (KuvApp.cpp) ----
     // Start-up in the fixed order; false ends the program (ExitInstance still runs).
     bool InitInstance();
     bool Initialize();
@@ -77,6 +81,7 @@ public:
     // Reads Kuv.inf of the current folder and sets the game folder.
     bool GetSystemInfo();
 
+    // ---- frame loop (KuvAppFrame.cpp) ----
     // One pass of the frame loop: 1 asks for another pass at once, 0 lets the loop wait for the
     // next event.
     int OnIdle(int count);
@@ -96,11 +101,13 @@ public:
     void SetMode(int mode, bool on);
     bool GetMode(int mode) const;
 
-    // Menu commands that the main window does not handle itself.
+    // ---- commands (KuvAppCommand.cpp) ----
+    // Menu commands that the main window does not handle itself (APP_CMD_*, GmHost.h).
     void OnCommand(int command);
     // A click that moves the message on.
     void OnClick();
 
+    // ---- strings and message boxes (KuvAppStrings.cpp) ----
     // Message boxes captioned with the title: a text, or a key of the strings file (the key
     // itself is shown when the file has no text for it).
     int MessageBox(const char* text, int type);
@@ -186,7 +193,7 @@ public:
     // capture or exit (null when it cannot be made).
     IGraphic* CaptureThumbnail();
 
-    // ---- graphic variants (GraphicVariant.cpp) ----
+    // ---- graphic variants (KuvAppVariant.cpp) ----
     bool IsZoom() const { return m_config.variant[0] != 0; }
     bool LoadGraphicVariant(IGraphic* target, const char* name, uint32_t mask);
     bool LoadGraphicNormal(IGraphic* target, const char* name, uint32_t mask);
@@ -233,9 +240,9 @@ public:
     IGraphic* GetBackBuffer() const { return m_backBuffer; }
     CSpriteCtrl* GetSpriteCtrl() const { return m_spriteCtrl.get(); }
 
-    // Mutes sound channels 0-3 (minimised or inactive) or restores them from the settings, and
-    // sets the movie volume accordingly. Sounds and movies are not built yet: only the settings
-    // are looked at.
+    // ---- sound (KuvAppSound.cpp) ----
+    // Mutes sound channels 0-3 (minimised or inactive) or restores them from the settings. Not
+    // yet: the movie volume that follows them.
     void ApplySoundFocus(bool focused);
 
     // Set when a start-up step found that the system save may be written at exit (it was read,

@@ -208,4 +208,9 @@ bool CKuvApp::LoadSysData()
     return m_systemSaveLoaded;
 }
 
+bool CKuvApp::IsMenuEnabled(int item) const
+{
+    return item >= 0 && item < 4 && m_menuEnabled[static_cast<size_t>(item)] != 0;
+}
+
 }  // namespace kuv

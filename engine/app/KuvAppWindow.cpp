@@ -90,6 +90,9 @@ void CKuvApp::ShowMainWindow()
 
 void CKuvApp::DestroyMainWindow()
 {
+    // Keys and buttons held when the window goes are let go: no window will report their
+    // release, and a later start in the same process must not find Ctrl still down.
+    org::g_Input.ReleaseAllKeys();
     org::g_Input.SetWindow(nullptr);
     if (m_mainWnd != nullptr && m_window.window) {
         m_config.fullscreen = IsFullScreen() ? 1 : 0;

@@ -9,8 +9,10 @@
 // events (and the tables of MainMenu.h), then calls Create. OnDestroy lets go of the window; the
 // object must outlive the platform window, which may send OnDestroy from its destructor.
 //
-// The message window (CMesWnd) arrives with the screens: until then there is none, and every
-// operation that would forward to it does nothing and reports false.
+// The definition is split by concern: life, timers, screen modes and closing (MainWnd.cpp), the
+// message window it owns (MainWndMesWnd.cpp), input (MainWndInput.cpp) and menu commands
+// (MainWndCommand.cpp). Before the message window is made (SetMesWnd), every operation that
+// would forward to it does nothing and reports false.
 #pragma once
 
 #include <array>
@@ -38,6 +40,9 @@ enum : int {
     TIMER_SLOT_CLICK = 5,
     TIMER_SLOT_COUNT = 6,
 };
+
+// The question boxes of the window: Yes and No with the question icon.
+constexpr int kYesNoQuestion = plat::MB_YESNO_BUTTONS | plat::MB_ICON_QUESTION;
 
 class CMainWnd : public CChgScreen, public CUpdate, public org::CIMEBar, public plat::IWindowEvents {
 public:
@@ -76,7 +81,7 @@ public:
     bool KillTimerSlot(int slot);
     bool IsTimerRunning(int slot) const;
 
-    // --- The message window (none yet: see the file comment) ---
+    // --- The message window ---
 
     bool SetMesWnd(int32_t x, int32_t y, const char* fileName, const char* buttonFileName);
     bool SetText(const char* text, int32_t revealSpeed);

@@ -19,6 +19,19 @@ class CSpriteCtrl;
 class IGraphic;
 class ISound;
 
+// The application's commands (CKuvApp::OnCommand), from the menu, the message window's buttons
+// and the screens; other codes do nothing.
+enum : int {
+    APP_CMD_ZOOM_VIEW = 0,
+    APP_CMD_RETURN_EXTRAS = 1,
+    APP_CMD_CONFIG = 2,
+    APP_CMD_SAVE = 3,
+    APP_CMD_LOAD = 4,
+    APP_CMD_QUICK_LOAD = 5,
+    APP_CMD_QUICK_SAVE = 6,
+    APP_CMD_RETURN_TITLE = 8,
+};
+
 class IGmHost {
 public:
     virtual ~IGmHost() = default;
@@ -84,8 +97,7 @@ public:
     virtual bool IsCtrlSkip() = 0;
     // Plays the last message's voice again.
     virtual void ReplayVoice() = 0;
-    // An application command (CKuvApp::OnCommand): 2 settings, 3 save, 4 load, 5 quick load,
-    // 6 quick save.
+    // An application command (CKuvApp::OnCommand, APP_CMD_*).
     virtual void OnCommand(int command) = 0;
     // The player's hide of the message window, with the default fade time.
     virtual void HideMesWndByPlayer() = 0;

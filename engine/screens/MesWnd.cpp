@@ -55,11 +55,6 @@ constexpr const char* kStateCells[4] = {"NML", "ONC", "CLK", "DBL"};
 constexpr int32_t kLastSlideEntry = 16;
 
 // Application commands of the buttons.
-constexpr int kCmdConfig = 2;
-constexpr int kCmdSave = 3;
-constexpr int kCmdLoad = 4;
-constexpr int kCmdQuickLoad = 5;
-constexpr int kCmdQuickSave = 6;
 
 constexpr uint32_t kTextFlags = DRAWTEXT_INDENT | DRAWTEXT_KINSOKU | DRAWTEXT_LAYER;
 
@@ -416,11 +411,11 @@ void CMesWnd::OnSelect(int index)
     case MESBTN_SKIP: m_host->SetMode(1, !m_host->GetMode(1)); break;
     case MESBTN_AUTO: m_host->SetMode(0, !m_host->GetMode(0)); break;
     case MESBTN_VOICE: m_host->ReplayVoice(); break;
-    case MESBTN_CONFIG: m_host->OnCommand(kCmdConfig); break;
-    case MESBTN_SAVE: m_host->OnCommand(kCmdSave); break;
-    case MESBTN_LOAD: m_host->OnCommand(kCmdLoad); break;
-    case MESBTN_QSAVE: m_host->OnCommand(kCmdQuickSave); break;
-    case MESBTN_QLOAD: m_host->OnCommand(kCmdQuickLoad); break;
+    case MESBTN_CONFIG: m_host->OnCommand(APP_CMD_CONFIG); break;
+    case MESBTN_SAVE: m_host->OnCommand(APP_CMD_SAVE); break;
+    case MESBTN_LOAD: m_host->OnCommand(APP_CMD_LOAD); break;
+    case MESBTN_QSAVE: m_host->OnCommand(APP_CMD_QUICK_SAVE); break;
+    case MESBTN_QLOAD: m_host->OnCommand(APP_CMD_QUICK_LOAD); break;
     case MESBTN_CLOSE: m_host->HideMesWndByPlayer(); break;
     default: m_host->SetMode(1, false); break;
     }
