@@ -153,7 +153,7 @@ public:
     // rule); at once while skipping or for a scaled time of 0.
     bool GrpDraw(int32_t time, IGraphic* image);
     // Runs an effect on the game picture; effects 2, 4, 7, 8 and 9 first make their image the
-    // game picture. Always true once it ran.
+    // game picture. False (logged) when the effect fails; true when it ran or had nothing to do.
     bool DrawEffect(int effect, EFFECT_RECORD& record);
     bool FillScreen(int32_t time, uint8_t red, uint8_t green, uint8_t blue);
     bool CrossFadeTo(int32_t time, IGraphic* image);

@@ -192,76 +192,54 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
 
     const bool newScreen = effect != EFFECT_VIBRATION && effect != EFFECT_MOSAICOUT && effect != EFFECT_CUTIN;
     IGraphic* screen = newScreen ? NewScreenPicture() : nullptr;
+    // The effect's own pictures: it starts from the back buffer (what the window shows) and
+    // ends on the new screen.
+    EFFECT_RECORD run = record;
+    switch (effect) {
+    case EFFECT_FADEIN: run.fade.image = screen; break;
+    case EFFECT_OVERLAP:
+        run.crossFade.from = m_backBuffer;
+        run.crossFade.to = GetScreenGraphic();   // the picture without the message window
+        break;
+    case EFFECT_BRAIND:
+        run.blind.from = m_backBuffer;
+        run.blind.to = screen;
+        break;
+    case EFFECT_VIBRATION: run.vibration.image = m_backBuffer; break;
+    case EFFECT_GRAYSCALEWIPE:
+    case EFFECT_GRAYSCALEFADE:
+        run.rule.from = m_backBuffer;
+        run.rule.to = screen;
+        break;
+    case EFFECT_GRAYSCALEDELAYFADE:
+        run.delayFade.from = m_backBuffer;
+        run.delayFade.to = screen;
+        break;
+    case EFFECT_MOSAICIN: run.mosaic.image = screen; break;
+    case EFFECT_MOSAICOUT: run.mosaic.image = m_backBuffer; break;
+    case EFFECT_CUTIN:
+        // The cut-in moves over the scene as the player sees it: with the message window on top.
+        if (run.cutin.base != nullptr && m_mainWnd != nullptr && m_mainWnd->GetMesWnd() != nullptr) {
+            const RECT whole{0, 0, run.cutin.base->GetWidth(), run.cutin.base->GetHeight()};
+            m_mainWnd->GetMesWnd()->DrawTo(whole, run.cutin.base);
+        }
+        break;
+    default: break;
+    }
+    bool drawn = false;
     {
-        CEffectRun run(GetGameWindow(), rule);
-        switch (effect) {
-        case EFFECT_FADEIN: {
-            FADE_PARAM p = record.fade;
-            p.image = screen;
-            DrawFadeIn(run.host, p);
-            break;
+        CEffectRun effectRun(GetGameWindow(), rule);
+        // The mosaics are not among the dispatcher's effects.
+        if (effect == EFFECT_MOSAICIN) {
+            drawn = DrawMosaicIn(effectRun.host, run.mosaic);
+        } else if (effect == EFFECT_MOSAICOUT) {
+            drawn = DrawMosaicOut(effectRun.host, run.mosaic);
+        } else {
+            drawn = DrawEffectEx(effectRun.host, effect, run);
         }
-        case EFFECT_OVERLAP: {
-            CROSSFADE_PARAM p = record.crossFade;
-            p.from = m_backBuffer;
-            p.to = GetScreenGraphic();   // the picture without the message window
-            DrawCrossFade(run.host, p);
-            break;
-        }
-        case EFFECT_BRAIND: {
-            BLIND_PARAM p = record.blind;
-            p.from = m_backBuffer;
-            p.to = screen;
-            DrawBraind(run.host, p);
-            break;
-        }
-        case EFFECT_VIBRATION: {
-            VIBRATION_PARAM p = record.vibration;
-            p.image = m_backBuffer;
-            DrawVibration(run.host, p);
-            break;
-        }
-        case EFFECT_GRAYSCALEWIPE:
-        case EFFECT_GRAYSCALEFADE: {
-            RULE_PARAM p = record.rule;
-            p.from = m_backBuffer;
-            p.to = screen;
-            if (effect == EFFECT_GRAYSCALEWIPE) {
-                DrawGrayScaleWipe(run.host, p);
-            } else {
-                DrawGrayScaleFade(run.host, p);
-            }
-            break;
-        }
-        case EFFECT_GRAYSCALEDELAYFADE: {
-            DELAYFADE_PARAM p = record.delayFade;
-            p.from = m_backBuffer;
-            p.to = screen;
-            DrawGrayScaleDelayFade(run.host, p);
-            break;
-        }
-        case EFFECT_MOSAICIN: {
-            MOSAIC_PARAM p = record.mosaic;
-            p.image = screen;
-            DrawMosaicIn(run.host, p);
-            break;
-        }
-        case EFFECT_CUTIN:
-            // Not yet: the message window is drawn over the base picture first.
-            DrawCutin(run.host, record.cutin);
-            if (record.cutin.base != nullptr) {
-                m_backBuffer->Draw(record.cutin.base, 0, 0, record.cutin.base->GetWidth(),
-                                   record.cutin.base->GetHeight(), 0, 0, 0);
-            }
-            break;
-        case EFFECT_MOSAICOUT: {
-            MOSAIC_PARAM p = record.mosaic;
-            p.image = m_backBuffer;
-            DrawMosaicOut(run.host, p);
-            break;
-        }
-        default: break;
-        }
+    }
+    if (effect == EFFECT_CUTIN && run.cutin.base != nullptr) {
+        m_backBuffer->Draw(run.cutin.base, 0, 0, run.cutin.base->GetWidth(), run.cutin.base->GetHeight(), 0, 0, 0);
     }
     // The fade-in and the mosaic leave their image untouched: the back buffer must hold what
     // the window now shows.
@@ -269,7 +247,8 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
         m_backBuffer->Draw(screen, 0, 0, screen->GetWidth(), screen->GetHeight(), 0, 0, 0);
     }
     g_GrpCtrl.Delete(screen);
-    return true;
+    if (!drawn) WriteErrLog("CKuvApp::DrawEffect(){ effect %d == false }\n", effect);
+    return drawn;
 }
 
 int32_t CKuvApp::MesWndEffectTime() const

@@ -2,6 +2,7 @@
 // effects and open or close the message window. The slots do the composing (CSptGraphics); the
 // application presents.
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -237,50 +238,59 @@ bool CSptCmd::CMD_FadeIn()
     return true;
 }
 
-// The three rule effects share everything but the order of their numbers. Without slot numbers
-// the command does nothing (the rule file is not even opened). Negative slot numbers are handed
-// on and select no slot.
-bool CSptCmd::CMD_GrayScaleWipe()
+namespace {
+
+struct EffectWord {
+    int place;
+    int value;
+};
+
+// What the three rule effects share once their numbers are read: without slot numbers the
+// command does nothing (the rule file is not even opened); negative slot numbers are handed on
+// and select no slot.
+bool RunRuleEffect(CSptCmd& cmd, CSptGraphics& graphics, int effect, const org::CString& file, int rulePlace,
+                   std::initializer_list<EffectWord> words, const char* failure)
+{
+    const std::vector<int> slots = ReadSlotList(cmd, NegativeSlot::Unchanged);
+    if (slots.empty()) return true;
+    const org::CGrayScaleFile rule = LoadRule(org::ToStdString(file).c_str());
+    EFFECT_RECORD record;
+    SetEffectRule(record, effect, rulePlace, RuleOf(rule));
+    for (const EffectWord& word : words) SetEffectWord(record, effect, word.place, word.value);
+    if (!graphics.DrawEffect(effect, record, SlotData(slots), SlotCount(slots))) {
+        WriteErrLog("%s", failure);
+        return false;
+    }
+    return true;
+}
+
+// GrayScaleWipe and GrayScaleFade: time, rule file, reverse flag, slots.
+bool RuleCommand(CSptCmd& cmd, CSptGraphics& graphics, int effect, const char* failure)
 {
     int time = 0;
     org::CString file;
     int reverse = 0;
-    if (!GetNum(time) || !GetString(file) || !GetNum(reverse)) return false;
-    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::Unchanged);
-    if (slots.empty()) return true;
-    const org::CGrayScaleFile rule = LoadRule(org::ToStdString(file).c_str());
-    EFFECT_RECORD record;
-    SetEffectWord(record, EFFECT_GRAYSCALEWIPE, 0, time);
-    SetEffectRule(record, EFFECT_GRAYSCALEWIPE, 3, RuleOf(rule));
-    SetEffectWord(record, EFFECT_GRAYSCALEWIPE, 4, reverse);
-    if (!m_graphics.DrawEffect(EFFECT_GRAYSCALEWIPE, record, SlotData(slots), SlotCount(slots))) {
-        WriteErrLog("CSptCmd::CMD_GrayScaleWipe(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEWIPE ) == false }\n");
-        return false;
-    }
-    return true;
+    if (!cmd.GetNum(time) || !cmd.GetString(file) || !cmd.GetNum(reverse)) return false;
+    // The fade keeps its flag in a byte: held to 0-255 so that a large value stays "reversed".
+    if (effect == EFFECT_GRAYSCALEFADE) reverse = std::clamp(reverse, 0, 255);
+    return RunRuleEffect(cmd, graphics, effect, file, 3, {{0, time}, {4, reverse}}, failure);
+}
+
+}  // namespace
+
+bool CSptCmd::CMD_GrayScaleWipe()
+{
+    return RuleCommand(*this, m_graphics, EFFECT_GRAYSCALEWIPE,
+                       "CSptCmd::CMD_GrayScaleWipe(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEWIPE ) == false }\n");
 }
 
 bool CSptCmd::CMD_GrayScaleFade()
 {
-    int time = 0;
-    org::CString file;
-    int reverse = 0;
-    if (!GetNum(time) || !GetString(file) || !GetNum(reverse)) return false;
-    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::Unchanged);
-    if (slots.empty()) return true;
-    const org::CGrayScaleFile rule = LoadRule(org::ToStdString(file).c_str());
-    EFFECT_RECORD record;
-    SetEffectWord(record, EFFECT_GRAYSCALEFADE, 0, time);
-    SetEffectRule(record, EFFECT_GRAYSCALEFADE, 3, RuleOf(rule));
-    // The fade keeps its flag in a byte: held to 0-255 so that a large value stays "reversed".
-    SetEffectWord(record, EFFECT_GRAYSCALEFADE, 4, std::clamp(reverse, 0, 255));
-    if (!m_graphics.DrawEffect(EFFECT_GRAYSCALEFADE, record, SlotData(slots), SlotCount(slots))) {
-        WriteErrLog("CSptCmd::CMD_GrayScaleFade(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEFADE ) == false }\n");
-        return false;
-    }
-    return true;
+    return RuleCommand(*this, m_graphics, EFFECT_GRAYSCALEFADE,
+                       "CSptCmd::CMD_GrayScaleFade(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEFADE ) == false }\n");
 }
 
+// GrayScaleDelayFade: rule file, reverse flag, time per grey level, fade time, slots.
 bool CSptCmd::CMD_GrayScaleDelayFade()
 {
     org::CString file;
@@ -288,19 +298,9 @@ bool CSptCmd::CMD_GrayScaleDelayFade()
     int timePerLevel = 0;
     int fadeTime = 0;
     if (!GetString(file) || !GetNum(reverse) || !GetNum(timePerLevel) || !GetNum(fadeTime)) return false;
-    const std::vector<int> slots = ReadSlotList(*this, NegativeSlot::Unchanged);
-    if (slots.empty()) return true;
-    const org::CGrayScaleFile rule = LoadRule(org::ToStdString(file).c_str());
-    EFFECT_RECORD record;
-    SetEffectRule(record, EFFECT_GRAYSCALEDELAYFADE, 2, RuleOf(rule));
-    SetEffectWord(record, EFFECT_GRAYSCALEDELAYFADE, 3, reverse);
-    SetEffectWord(record, EFFECT_GRAYSCALEDELAYFADE, 4, timePerLevel);
-    SetEffectWord(record, EFFECT_GRAYSCALEDELAYFADE, 5, fadeTime);
-    if (!m_graphics.DrawEffect(EFFECT_GRAYSCALEDELAYFADE, record, SlotData(slots), SlotCount(slots))) {
-        WriteErrLog("CSptCmd::CMD_GrayScaleDelayFade(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEDELAYFADE ) == false }\n");
-        return false;
-    }
-    return true;
+    return RunRuleEffect(*this, m_graphics, EFFECT_GRAYSCALEDELAYFADE, file, 2,
+                         {{3, reverse}, {4, timePerLevel}, {5, fadeTime}},
+                         "CSptCmd::CMD_GrayScaleDelayFade(){ DrawEffect( CKuvApp::EFFECT_GRAYSCALEDELAYFADE ) == false }\n");
 }
 
 // ---- effects on the screen as it is --------------------------------------------------------------

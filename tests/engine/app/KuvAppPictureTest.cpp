@@ -126,6 +126,45 @@ TEST_F(KuvAppPictureTest, FadeOutFillsTheScreenAlsoWhileSkippingAndFadeInShowsTh
     EXPECT_EQ(BackBufferAt(400, 300), (Px{0, 120, 0, 255}));
 }
 
+// The script control's cut-in runs through the application: the moving picture crosses the
+// scene with the message window on top, and a cut-in that cannot run is reported.
+class KuvAppCutinTest : public KuvAppPictureTest {
+protected:
+    std::string StartScript() const override
+    {
+        return "[start]\r\nSetMesWnd 0, 420, \"メッセウィンドウ\", \"メッセスキップ\"\r\nCLK 0\r\n";
+    }
+    void WriteGameFiles() override
+    {
+        for (const char* name : {u8"メッセウィンドウ.png", u8"メッセウィンドウ.txt", u8"メッセスキップ.png",
+                                 u8"メッセスキップ.txt", u8"メッセマスク.bmp"}) {
+            const std::string from = std::string(KUV_SAMPLE_GAME_DIR "/GRP1/") + name;
+            dir.WriteHostFile(std::string("GRP1/") + name, testsupport::ReadFile(from.c_str()));
+        }
+    }
+};
+
+TEST_F(KuvAppCutinTest, TheMessageWindowIsDrawnOverTheBaseAndAFailedCutinIsReported)
+{
+    app.GetConfig().effectSpeed = 0;   // the window opens at once
+    ASSERT_TRUE(app.OpenMesWnd());
+    app.GetConfig().effectSpeed = 255;
+
+    kuv::IGraphic* moving = kuv::g_GrpCtrl.New(10, 10);
+    moving->Fill(255, 0, 0, 255);
+    kuv::EFFECT_RECORD record;
+    record.cutin.time = 20;
+    record.cutin.base = Picture(255, 255, 255);
+    record.cutin.moving = moving;
+    EXPECT_TRUE(app.DrawEffect(kuv::EFFECT_CUTIN, record));
+    EXPECT_EQ(BackBufferAt(400, 100), (Px{255, 255, 255, 255}));   // above the window: the base
+    EXPECT_NE(BackBufferAt(400, 500), (Px{255, 255, 255, 255}));   // the window over the base
+
+    record.cutin.moving = nullptr;
+    EXPECT_FALSE(app.DrawEffect(kuv::EFFECT_CUTIN, record));
+    kuv::g_GrpCtrl.Delete(moving);
+}
+
 TEST(GraphicVariantTest, NamesFollowTheMaskAndTheFlags)
 {
     const uint8_t flags[kuv::kVariantFlagCount] = {1, 0, 1, 1, 1, 1, 1, 1, 0, 1};
