@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kOptions = kuv::tag_CHARA_INFO::kOptionCount;
+
 // The five parts of a system save, with two characters.
 struct Parts {
     Parts()
@@ -65,6 +67,40 @@ TEST(SystemSaveTest, RoundTripKeepsEveryPart)
     EXPECT_EQ(loaded.variables.GetGlobal(5), -3);
     EXPECT_EQ(loaded.readTracker.FindReadLabel("main", "a")->maximum, 2);
     EXPECT_EQ(loaded.eventFlags.GetByte(2), 0x40);
+}
+
+// Each option keeps its own two flags: A in the byte after the value, B in the one after that.
+TEST(SystemSaveTest, OptionFlagsKeepTheirOwnBytes)
+{
+    struct Case {
+        int32_t value;
+        bool flagA;
+        bool flagB;
+    };
+    const Case cases[kOptions] = {{7, true, false}, {-2, false, true}, {0, true, true}};
+    Parts saved;
+    for (int i = 0; i < kOptions; ++i) {
+        kuv::tag_CHARA_OPTION& option = saved.charas.GetCharaInfo(0)->option[i];
+        option.value = cases[i].value;
+        option.flagA = cases[i].flagA;
+        option.flagB = cases[i].flagB;
+    }
+    const std::string bytes = Write(saved);
+    // The first character's record starts at 19 (4 + 10 variant bytes + version + count); its
+    // options at 24, 32 and 40, eight bytes each.
+    ASSERT_GE(bytes.size(), 48u);
+    EXPECT_EQ(bytes.substr(24, 6), std::string("\x07\0\0\0\x01\0", 6));
+    EXPECT_EQ(bytes.substr(32, 6), std::string("\xfe\xff\xff\xff\0\x01", 6));
+    EXPECT_EQ(bytes.substr(40, 6), std::string("\0\0\0\0\x01\x01", 6));
+
+    Parts loaded;
+    ASSERT_TRUE(kuv::ReadSystemSave(bytes.data(), static_cast<uint32_t>(bytes.size()), loaded.Get()));
+    for (int i = 0; i < kOptions; ++i) {
+        const kuv::tag_CHARA_OPTION& option = loaded.charas.GetCharaInfo(0)->option[i];
+        EXPECT_EQ(option.value, cases[i].value) << i;
+        EXPECT_EQ(option.flagA, cases[i].flagA) << i;
+        EXPECT_EQ(option.flagB, cases[i].flagB) << i;
+    }
 }
 
 // Every cut-off point fails without reading past the data; what came before stays applied.
