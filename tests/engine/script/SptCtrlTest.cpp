@@ -51,6 +51,24 @@ protected:
 
 using Events = std::vector<std::string>;
 
+// A stream over a block that remembers the largest read it was asked for.
+class ReadSizeRecorder : public org::CArchiveBuffer {
+public:
+    ReadSizeRecorder(const std::string& block, uint32_t* largest)
+        : org::CArchiveBuffer(static_cast<const void*>(block.data()), static_cast<uint32_t>(block.size())),
+          m_largest(largest)
+    {
+    }
+    uint32_t Read(void* destination, uint32_t count) override
+    {
+        if (count > *m_largest) *m_largest = count;
+        return org::CArchiveBuffer::Read(destination, count);
+    }
+
+private:
+    uint32_t* m_largest;
+};
+
 TEST_F(SptCtrlTest, CallIntoGloReturnsToTheLineAfterTheCall)
 {
     Write("main.txt", "hello\r\n#sub\r\nafter\r\n");
@@ -229,6 +247,23 @@ TEST_F(SptCtrlTest, LoadStateAppliesAllOrNothing)
     ASSERT_EQ(ctrl.GetFrameCount(), 1);
     ctrl.Run();
     EXPECT_EQ(Ticks(1), Events{"mes:b"});
+}
+
+// A name or label length beyond what the block holds is refused before anything is read for it,
+// so a damaged save never asks for a buffer of its stated size.
+TEST_F(SptCtrlTest, FrameBlockLengthsAreCheckedBeforeTheFieldIsRead)
+{
+    Write("main.txt", "a\r\nb\r\n");
+    const std::vector<std::string> bad = {
+        std::string("\x01\0\0\0\0\0\x10\0main", 12),                          // a name of 1 MiB
+        std::string("\x01\0\0\0\x04\0\0\0main\x20\0\0\0sub\0\0\0\0", 23),   // a label of 32 in 7 bytes
+    };
+    for (const std::string& block : bad) {
+        uint32_t largest = 0;
+        org::CArchive in(std::make_unique<ReadSizeRecorder>(block, &largest), "in");
+        EXPECT_FALSE(ctrl.LoadState(&in));
+        EXPECT_EQ(largest, 4u) << block.size();   // the length and count fields only
+    }
 }
 
 }  // namespace
