@@ -249,6 +249,10 @@ public:
     // or there was none). Exit never overwrites a save it could not read.
     bool CanWriteSystemSave() const { return m_systemSaveLoaded; }
 
+    // The pointer where it is now, sent to the main window again, so that what lies under it
+    // (a screen that came back, a button that changed) shows its hover state.
+    void ResendPointer();
+
     // The window the game is shown in (null before it exists and after shutdown).
     plat::IGameWindow* GetGameWindow() const { return m_window.window.get(); }
 

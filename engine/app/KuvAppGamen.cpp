@@ -121,7 +121,7 @@ bool CKuvApp::ResumeGamen()
         if (m_mainWnd != nullptr) m_mainWnd->SetCurrentScreen(top);
         top->Pause(false);
     }
-    // Not yet: a pointer move at the cursor's position refreshes hover states.
+    ResendPointer();
     AddUpdateRect(nullptr);
     return true;
 }

@@ -87,12 +87,7 @@ bool CKuvAppGmHost::CanPlaySound()
 
 int32_t CKuvAppGmHost::GetVolume(int channel)
 {
-    // The application's channel volumes: the master alone, or a channel scaled by the master.
-    const KUV_CONFIG& config = m_app.GetConfig();
-    const int32_t all = config.sound[SND_CH_ALL].volume;
-    if (channel == SND_CH_ALL) return all;
-    if (channel < SND_CH_BGM || channel >= SND_CH_COUNT) return 0;
-    return config.sound[channel].volume * all / kVolumeMax;
+    return m_app.GetVolume(channel);
 }
 
 bool CKuvAppGmHost::IsWindowActive()
@@ -112,9 +107,7 @@ bool CKuvAppGmHost::IsKeyDown(uint8_t virtualKey)
 
 void CKuvAppGmHost::ResendPointer()
 {
-    CMainWnd* window = m_app.GetMainWnd();
-    POINT pointer{0, 0};
-    if (window != nullptr && org::g_Input.GetCursorPos(pointer)) window->OnMouseMove(pointer.x, pointer.y);
+    m_app.ResendPointer();
 }
 
 void CKuvAppGmHost::SetWait(int flag, bool on)
@@ -139,8 +132,7 @@ bool CKuvAppGmHost::IsCtrlSkip()
 
 void CKuvAppGmHost::ReplayVoice()
 {
-    // Not yet: the application has no voice replay to call (CKuvApp::ReplayVoice arrives with
-    // the message flow); the voice button does nothing until then.
+    m_app.ReplayVoice();
 }
 
 void CKuvAppGmHost::OnCommand(int command)

@@ -194,8 +194,9 @@ void CKuvApp::SetMode(int mode, bool on)
             if (!IsSkip()) m_wait[WAIT_CLICK] = delay > 0 ? 1 : 0;
         } else {
             if (m_mainWnd != nullptr) m_mainWnd->KillWaitClick();
-            // Not yet: only while no choice is up.
-            if (!IsSkip() && m_sptCtrl && m_mainWnd != nullptr && m_mainWnd->IsMesWndOpen()) {
+            // A choice that is up is served without a click wait.
+            if (!IsSkip() && m_sptCtrl && !m_sptCtrl->GetSelect().IsSelectActive() && m_mainWnd != nullptr &&
+                m_mainWnd->IsMesWndOpen()) {
                 m_wait[WAIT_CLICK] = 1;
             }
         }

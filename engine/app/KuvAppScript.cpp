@@ -7,6 +7,7 @@
 #include "engine/app/MainMenu.h"
 #include "engine/app/MainWnd.h"
 #include "engine/save/SystemSave.h"
+#include "engine/screens/MesWnd.h"
 #include "engine/script/SptCtrl.h"
 #include "engine/script/SptHost.h"
 #include "foundation/File.h"
@@ -146,8 +147,23 @@ int CKuvApp::EnableMenu(uint32_t item, uint32_t flags)
         default: break;
         }
     }
-    if (flag >= 0) m_menuEnabled[static_cast<size_t>(flag)] = enabled ? 1 : 0;
-    // Not yet: the message window's save, load and settings buttons follow these flags.
+    if (flag < 0) return 1;
+    m_menuEnabled[static_cast<size_t>(flag)] = enabled ? 1 : 0;
+    // The message window's buttons follow the save, load and settings items.
+    if (m_mainWnd != nullptr) {
+        switch (flag) {
+        case MENU_FLAG_SAVE:
+            m_mainWnd->SetMesWndButton(MESBTN_SAVE, enabled);
+            m_mainWnd->SetMesWndButton(MESBTN_QSAVE, enabled);
+            break;
+        case MENU_FLAG_LOAD:
+            m_mainWnd->SetMesWndButton(MESBTN_LOAD, enabled);
+            m_mainWnd->SetMesWndButton(MESBTN_QLOAD, enabled);
+            break;
+        case MENU_FLAG_SETTINGS: m_mainWnd->DrawMesWndButton(MESBTN_CONFIG, enabled ? BTN_NORMAL : BTN_DISABLED); break;
+        default: break;
+        }
+    }
     return 1;
 }
 

@@ -88,6 +88,12 @@ void CKuvApp::ShowMainWindow()
     window->Show();
 }
 
+void CKuvApp::ResendPointer()
+{
+    POINT pointer{0, 0};
+    if (m_mainWnd != nullptr && org::g_Input.GetCursorPos(pointer)) m_mainWnd->OnMouseMove(pointer.x, pointer.y);
+}
+
 void CKuvApp::DestroyMainWindow()
 {
     // Keys and buttons held when the window goes are let go: no window will report their

@@ -25,15 +25,15 @@ uint32_t CMainWnd::MouseFlags(uint32_t modifiers) const
 
 void CMainWnd::AfterScreenInput()
 {
-    // Not yet: a screen that ended itself (its active flag clear) is removed by the application's
-    // screen stack (CKuvApp::GamenEnd), which arrives with the screens.
+    // A screen that ended itself on this input goes at once, not a frame later.
+    if (m_currentScreen != nullptr && !m_currentScreen->IsActive()) m_app->GamenEnd();
 }
 
 void CMainWnd::OpenBackLog()
 {
     const CBackLog* backLog = m_app->GetBackLog();
     if (backLog == nullptr || backLog->GetCount() <= 0) return;
-    // Not yet: the backlog screen (CKuvApp::Gamen(1)) arrives with the screen stack.
+    m_app->Gamen(GM_LOG, nullptr);
 }
 
 void CMainWnd::OnMouseMove(int32_t x, int32_t y)

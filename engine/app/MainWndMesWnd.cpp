@@ -82,8 +82,7 @@ void CMainWnd::SetMesWndButton(int button, bool enable)
 
 void CMainWnd::DrawMesWndButton(int button, int state)
 {
-    RECT rect{0, 0, 0, 0};
-    if (m_pMesWnd != nullptr) m_pMesWnd->GetBtnRect(&rect, button, state);
+    if (m_pMesWnd != nullptr) m_pMesWnd->DrawBtn(button, state);
 }
 
 void CMainWnd::SetMesWndMode(int32_t revealSpeed)

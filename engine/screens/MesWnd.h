@@ -113,6 +113,12 @@ public:
     // skipping and the auto button while auto mode is on. The sprite controller reports the
     // area itself, so the rectangle is empty.
     RECT* GetBtnRect(RECT* out, int index, int state) override;
+    // Repaints one button in a state (BTN_*) through GetBtnRect.
+    void DrawBtn(int index, int state)
+    {
+        RECT area{0, 0, 0, 0};
+        GetBtnRect(&area, index, state);
+    }
     bool IsSelectable(int index) override;
     void SetTextStyle(const TEXTSTYLE* style) override;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/app/KuvApp.h"
@@ -27,6 +28,17 @@ inline std::string ReadFile(const char* hostPath)
     }
     return bytes;
 }
+
+// The sample game's pictures (the message window's among them), copied into a game folder, and
+// the script line that sets the message window up from them.
+inline void WriteSamplePictures(const testsupport::TempDir& dir)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(KUV_SAMPLE_GAME_DIR "/GRP1")) {
+        const std::string name = entry.path().filename().string();
+        dir.WriteHostFile("GRP1/" + name, ReadFile(entry.path().c_str()));
+    }
+}
+constexpr char kSampleSetMesWnd[] = "SetMesWnd 0, 420, \"メッセウィンドウ\", \"メッセスキップ\"\r\n";
 
 class KuvAppTest : public ::testing::Test {
 protected:

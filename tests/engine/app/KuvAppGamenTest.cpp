@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainWnd.h"
 #include "engine/graphics/SpriteCtrl.h"
@@ -39,12 +40,35 @@ public:
         Note("draw");
         return target->FillRect(clip, 0, 90, 0, 255);
     }
+    bool OnMouseMove(uint32_t, int32_t x, int32_t y) override
+    {
+        Note(("move " + std::to_string(x) + "," + std::to_string(y)).c_str());
+        return true;
+    }
+    // A press ends the screen, as a screen's own button would.
+    bool OnLButtonDown(uint32_t, int32_t, int32_t) override
+    {
+        Note("press");
+        End();
+        return true;
+    }
 
 private:
     void Note(const char* what) { m_log.push_back(m_name + ":" + what); }
     std::vector<std::string>& m_log;
     std::string m_name;
     bool m_initializes;
+};
+
+// The pointer where the test puts it.
+class FixedCursor : public plat::ICursorSource {
+public:
+    bool GetCursorClientPos(POINT& point) override
+    {
+        point = position;
+        return true;
+    }
+    POINT position{33, 44};
 };
 
 class KuvAppGamenTest : public testsupport::KuvAppRunningTest {
@@ -98,6 +122,19 @@ TEST_F(KuvAppGamenTest, ScreensThatCannotBeMadeOrStartedAreNotPushed)
     EXPECT_EQ(app.GetGamenCount(), 0);
     EXPECT_FALSE(app.GetWait(kuv::WAIT_GAMEN));
     EXPECT_FALSE(app.GamenEnd());
+}
+
+TEST_F(KuvAppGamenTest, AScreenEndedByInputGoesAtOnceAndTheOneBelowSeesThePointer)
+{
+    FixedCursor cursor;
+    org::g_Input.SetWindow(&cursor);
+    ASSERT_TRUE(app.Gamen(kuv::GM_LOG, nullptr));
+    ASSERT_TRUE(app.Gamen(kuv::GM_TITLE, nullptr));
+    calls.clear();
+    app.GetMainWnd()->OnMouseButton(plat::MouseButton::Left, true, 5, 6);
+    EXPECT_EQ(app.GetGamenCount(), 1);   // removed without waiting for the frame loop
+    EXPECT_EQ(calls, (std::vector<std::string>{"2:press", "2:release", "1:resume", "1:move 33,44"}));
+    org::g_Input.SetWindow(nullptr);
 }
 
 TEST_F(KuvAppGamenTest, PushedSpriteControllersKeepTheGamePictureBehindScreens)

@@ -132,16 +132,9 @@ class KuvAppCutinTest : public KuvAppPictureTest {
 protected:
     std::string StartScript() const override
     {
-        return "[start]\r\nSetMesWnd 0, 420, \"メッセウィンドウ\", \"メッセスキップ\"\r\nCLK 0\r\n";
+        return std::string("[start]\r\n") + testsupport::kSampleSetMesWnd + "CLK 0\r\n";
     }
-    void WriteGameFiles() override
-    {
-        for (const char* name : {u8"メッセウィンドウ.png", u8"メッセウィンドウ.txt", u8"メッセスキップ.png",
-                                 u8"メッセスキップ.txt", u8"メッセマスク.bmp"}) {
-            const std::string from = std::string(KUV_SAMPLE_GAME_DIR "/GRP1/") + name;
-            dir.WriteHostFile(std::string("GRP1/") + name, testsupport::ReadFile(from.c_str()));
-        }
-    }
+    void WriteGameFiles() override { testsupport::WriteSamplePictures(dir); }
 };
 
 TEST_F(KuvAppCutinTest, TheMessageWindowIsDrawnOverTheBaseAndAFailedCutinIsReported)

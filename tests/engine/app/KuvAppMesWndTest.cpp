@@ -1,0 +1,140 @@
+// The application and its message window: the buttons follow the menu flags and the modes, a
+// choice on screen is served without a click wait, the wheel opens the backlog screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app/KuvApp.h"
+#include "engine/app/KuvAppGmHost.h"
+#include "engine/app/MainMenu.h"
+#include "engine/app/MainWnd.h"
+#include "engine/screens/GmBase.h"
+#include "engine/screens/MesWnd.h"
+#include "engine/script/SptCtrl.h"
+#include "tests/engine/app/KuvAppFixture.h"
+
+namespace {
+
+class KuvAppMesWndTest : public testsupport::KuvAppRunningTest {
+protected:
+    void SetUp() override
+    {
+        KuvAppRunningTest::SetUp();
+        BeforeRunning();
+        for (int i = 0; i < 10 && app.OnIdle(0) != 0; ++i) {
+        }
+        app.GetConfig().effectSpeed = 0;   // the window opens at once
+        ASSERT_TRUE(app.OpenMesWnd());
+        mesWnd = app.GetMainWnd()->GetMesWnd();
+        ASSERT_NE(mesWnd, nullptr);
+    }
+    std::string StartScript() const override
+    {
+        return std::string("[start]\r\n") + testsupport::kSampleSetMesWnd + "CLK 0\r\n";
+    }
+    void WriteGameFiles() override { testsupport::WriteSamplePictures(dir); }
+    // Called once the engine has started, before its script runs.
+    virtual void BeforeRunning() {}
+
+    // Where a button's sprite takes its picture from: the cell it shows.
+    int32_t CellX(int entry) const { return mesWnd->GetEntry(entry)->sx; }
+
+    kuv::CMesWnd* mesWnd = nullptr;
+};
+
+TEST_F(KuvAppMesWndTest, TheSaveAndLoadButtonsFollowTheMenuItems)
+{
+    struct Case {
+        uint32_t item;
+        uint32_t flags;   // besides greyed
+        int first;
+        int second;
+    };
+    const Case cases[] = {
+        {kuv::CMD_SAVE, 0, kuv::MESBTN_SAVE, kuv::MESBTN_QSAVE},
+        {kuv::CMD_LOAD, 0, kuv::MESBTN_LOAD, kuv::MESBTN_QLOAD},
+        {3, kuv::CKuvApp::kMenuByPosition, kuv::MESBTN_SAVE, kuv::MESBTN_QSAVE},
+        {4, kuv::CKuvApp::kMenuByPosition, kuv::MESBTN_LOAD, kuv::MESBTN_QLOAD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        app.EnableMenu(c.item, c.flags | kuv::CKuvApp::kMenuGrayed);
+        EXPECT_FALSE(mesWnd->IsBtnEnabled(c.first));
+        EXPECT_FALSE(mesWnd->IsBtnEnabled(c.second));
+        EXPECT_TRUE(mesWnd->IsBtnEnabled(kuv::MESBTN_SKIP));   // the others stay
+        app.EnableMenu(c.item, c.flags);
+        EXPECT_TRUE(mesWnd->IsBtnEnabled(c.first));
+        EXPECT_TRUE(mesWnd->IsBtnEnabled(c.second));
+    }
+}
+
+TEST_F(KuvAppMesWndTest, TheSettingsAndSkipButtonsShowTheirState)
+{
+    const int kConfigEntry = 12;
+    const int kSkipEntry = 7;
+    const int32_t configNormal = CellX(kConfigEntry);
+    app.EnableMenu(kuv::CMD_CONFIG, kuv::CKuvApp::kMenuGrayed);
+    EXPECT_NE(CellX(kConfigEntry), configNormal);
+    app.EnableMenu(kuv::CMD_CONFIG, 0);
+    EXPECT_EQ(CellX(kConfigEntry), configNormal);
+
+    const int32_t skipNormal = CellX(kSkipEntry);
+    app.SetMode(1, true);
+    EXPECT_NE(CellX(kSkipEntry), skipNormal);
+    app.SetMode(1, false);
+    EXPECT_EQ(CellX(kSkipEntry), skipNormal);
+}
+
+// A script that puts a choice up under the open message window.
+class KuvAppMesWndChoiceTest : public KuvAppMesWndTest {
+protected:
+    // The choice screen reaches this test's application, not the program's.
+    void BeforeRunning() override { app.GetSptCtrl()->GetSelect().SetHostForTesting(&host); }
+    kuv::CKuvAppGmHost host{app};
+
+    std::string StartScript() const override
+    {
+        return std::string("[start]\r\n") + testsupport::kSampleSetMesWnd +
+               "BG \"BG_SKY\"\r\nGrpDraw 0, 0\r\nSetSelGrp \"選択肢.png\"\r\nSetSelBtn 0, 40, 10, \"はい\"\r\nSelect \"a\"\r\n[a]\r\nCLK 0\r\n";
+    }
+};
+
+TEST_F(KuvAppMesWndChoiceTest, AutoModeOffSetsNoClickWaitWhileAChoiceIsUp)
+{
+    kuv::CSelect& choice = app.GetSptCtrl()->GetSelect();
+    ASSERT_TRUE(choice.IsSelectActive());
+    app.SetMode(0, true);
+    app.SetMode(0, false);
+    EXPECT_FALSE(app.GetWait(kuv::WAIT_CLICK));   // the choice goes on being served
+
+    choice.Release();
+    app.SetMode(0, true);
+    app.SetMode(0, false);
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK));   // back at the text: the script waits for a click
+}
+
+// A screen that only says it was made.
+class EmptyScreen : public kuv::CGmBase {
+public:
+    bool Initialize(void*) override { return true; }
+};
+
+TEST_F(KuvAppMesWndTest, TheWheelOpensTheBacklogScreenOnlyWhenTheBacklogHoldsText)
+{
+    int made = 0;
+    app.SetGamenFactory([&made](int index) -> std::unique_ptr<kuv::CGmBase> {
+        if (index != kuv::GM_LOG) return nullptr;
+        ++made;
+        return std::make_unique<EmptyScreen>();
+    });
+    app.GetMainWnd()->OnMouseWheel(120, 10, 10, 0);
+    EXPECT_EQ(made, 0);   // nothing to read back yet
+    app.AddBacklog("一行目");
+    app.GetMainWnd()->OnMouseWheel(120, 10, 10, 0);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(app.GetGamenCount(), 1);
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_GAMEN));
+}
+
+}  // namespace
