@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,30 @@ TEST(ResourceArchiveTest, HandleIsNamedAsIfTheArchiveWereUnpacked)
     std::string name;
     ASSERT_EQ(OpenAndRead(dir, writer.Build(), "BG01", &name), "png");
     EXPECT_EQ(name, dir.LogicalOf("GRP\\BG01"));
+}
+
+// The table is read in parts of 64 entries: entries on both sides of each part's edge, and in
+// the last, short part, are found with their own data.
+TEST(ResourceArchiveTest, TablesLongerThanOnePartAreReadPartByPart)
+{
+    testsupport::TempDir dir;
+    ArchiveWriter writer;
+    char name[16];
+    for (int i = 0; i < 150; ++i) {
+        std::snprintf(name, sizeof name, "e%03d.txt", i);
+        writer.Add(name, std::string("data of ") + name);
+    }
+    const std::string image = writer.Build();
+    const struct {
+        const char* request;
+        const char* data;
+    } cases[] = {
+        {"e000.txt", "data of e000.txt"}, {"e063.txt", "data of e063.txt"}, {"e064.txt", "data of e064.txt"},
+        {"e065", "data of e065.txt"},     {"e127.txt", "data of e127.txt"}, {"e128.txt", "data of e128.txt"},
+        {"E149.TXT", "data of e149.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OpenAndRead(dir, image, c.request), c.data) << c.request;
+    EXPECT_EQ(OpenAndRead(dir, image, "e150.txt"), "<null>");
 }
 
 TEST(ResourceArchiveTest, LowerCaseMagicIsAccepted)
