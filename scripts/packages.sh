@@ -8,3 +8,7 @@ KUV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-goth
 KUV_TEST_PACKAGES+=(dbus-daemon)
 # What the engine needs at run time besides its build: the fonts that stand in for the Windows faces.
 KUV_RUN_PACKAGES=(fonts-ipafont-gothic fonts-ipafont-mincho)
+# bench/idle-cost.sh runs the engine under a virtual X server, finds its window (xwininfo) and
+# looks at what it shows (xwd, read with python3).
+KUV_IDLE_BENCH_PACKAGES=(xvfb x11-utils x11-apps python3)
+KUV_TEST_PACKAGES+=("${KUV_IDLE_BENCH_PACKAGES[@]}")
