@@ -57,7 +57,9 @@ TEST(InputTest, HeldKeysArePolled)
 
 TEST(TextStyleTest, DefaultFontIsAFreshValueEachTime)
 {
-    TEXTSTYLE style = GetDefaultFont();
+    // Bound as handed out (no copy of ours in between), so a change reaches whatever the call
+    // gave: a fresh value must leave the next call's defaults alone.
+    auto&& style = GetDefaultFont();
     EXPECT_EQ(style.textSize, 28);
     EXPECT_EQ(style.rubySize, 8);
     EXPECT_EQ(style.charaSpace, 0);
@@ -71,7 +73,7 @@ TEST(TextStyleTest, DefaultFontIsAFreshValueEachTime)
     EXPECT_EQ(style.option, 40u);
 
     style.textSize = 99;
-    EXPECT_EQ(GetDefaultFont().textSize, 28);   // changing a copy changes no one else's
+    EXPECT_EQ(GetDefaultFont().textSize, 28);
 }
 
 }  // namespace
