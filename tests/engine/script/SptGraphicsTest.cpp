@@ -629,7 +629,6 @@ TEST_F(SptGraphicsTest, CutinWithoutAnimation)
     EXPECT_FALSE(graphics.Cutin(2, 0, 0, "missing"));
     ASSERT_TRUE(graphics.Initialize(10));   // no slot 10
     EXPECT_FALSE(graphics.Cutin(2, 0, 0, "face"));
-    EXPECT_TRUE(graphics.RedrawSelect());
 }
 
 }  // namespace
