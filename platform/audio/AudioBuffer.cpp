@@ -171,6 +171,15 @@ bool CAudioBuffer::SetNotifications(const std::vector<AudioNotify>& notification
     return true;
 }
 
+std::vector<AudioNotify> CAudioBuffer::GetNotifications() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::vector<AudioNotify> held;
+    for (const Mark& mark : m_marks) held.push_back(AudioNotify{mark.frame * m_blockAlign, mark.event});
+    for (CEvent* event : m_stopEvents) held.push_back(AudioNotify{kAudioNotifyStop, event});
+    return held;
+}
+
 void CAudioBuffer::MixInto(float* acc, uint32_t frames)
 {
     if (!m_playing) return;

@@ -83,6 +83,9 @@ public:
     // Replaces the notifications. False (the old ones stay) for a null event or an offset
     // >= Size() other than kAudioNotifyStop.
     bool SetNotifications(const std::vector<AudioNotify>& notifications);
+    // The notifications as held: positions by offset (a frame's first byte) in play order, then
+    // the stop events. For the owner's tests and diagnostics.
+    std::vector<AudioNotify> GetNotifications() const;
 
 private:
     friend class CAudioMixer;

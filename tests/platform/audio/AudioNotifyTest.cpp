@@ -105,6 +105,8 @@ TEST_F(AudioNotifyTest, BadListsAreRefusedAndTheOldOneStays)
     ASSERT_TRUE(buffer->SetNotifications({{10 * 4, &at10}}));
     EXPECT_FALSE(buffer->SetNotifications({{20 * 4, &at50}, {400, &at99}}));
     EXPECT_FALSE(buffer->SetNotifications({{20 * 4, nullptr}}));
+    ASSERT_EQ(buffer->GetNotifications().size(), 1u);
+    EXPECT_EQ(buffer->GetNotifications()[0].event, &at10);
     buffer->Play(false);
     output.Mix(30);
     EXPECT_TRUE(at10.IsSet());
@@ -116,6 +118,20 @@ TEST_F(AudioNotifyTest, BadListsAreRefusedAndTheOldOneStays)
     ASSERT_TRUE(buffer->SetCurrentPosition(0));
     output.Mix(30);
     EXPECT_FALSE(at10.IsSet());
+}
+
+TEST_F(AudioNotifyTest, TheListReadsBackInPlayOrderWithStopsLast)
+{
+    auto buffer = CountingBuffer(mixer, 100);
+    ASSERT_TRUE(buffer->SetNotifications({{50 * 4 + 3, &at50}, {plat::kAudioNotifyStop, &stopped}, {10 * 4, &at10}}));
+    const std::vector<plat::AudioNotify> held = buffer->GetNotifications();
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[0].offset, 40u);
+    EXPECT_EQ(held[0].event, &at10);
+    EXPECT_EQ(held[1].offset, 200u);   // inside frame 50: its first byte
+    EXPECT_EQ(held[1].event, &at50);
+    EXPECT_EQ(held[2].offset, plat::kAudioNotifyStop);
+    EXPECT_EQ(held[2].event, &stopped);
 }
 
 }  // namespace
