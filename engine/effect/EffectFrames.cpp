@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/PixelKernels.h"
 #include "foundation/PixelRows.h"
 
 namespace kuv {
@@ -34,6 +35,18 @@ bool RuleArea(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& t
     width = std::min({dst.width, from.width, to.width, rule.width});
     height = std::min({dst.height, from.height, to.height, rule.height});
     return width > 0 && height > 0;
+}
+
+// Calls row(d, t, f, w, width) for each row of the part that the three pictures and the rule have
+// in common: the destination, to and from rows and the rule bytes of that row.
+template <class RowFunction>
+void ForEachRuleRow(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to, const EFFECT_RULE& rule,
+                    RowFunction row)
+{
+    int32_t width, height;
+    if (!RuleArea(dst, from, to, rule, width, height)) return;
+    for (int32_t y = 0; y < height; ++y)
+        row(Row(dst, y), Row(to, y), Row(from, y), rule.bytes + static_cast<ptrdiff_t>(y) * rule.width, width);
 }
 
 }  // namespace
@@ -104,79 +117,51 @@ void CrossFadeRows(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VI
 void RuleWipeFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to, const EFFECT_RULE& rule,
                    bool reverse, int32_t u)
 {
-    int32_t width, height;
-    if (!RuleArea(dst, from, to, rule, width, height)) return;
     // Without reverse 256 - w < u, i.e. w > 256 - u; with it w < u, i.e. (255 - w) > 255 - u. Both
-    // become key > threshold with key = w, or w flipped by xor.
+    // become key > threshold with key = w, or w flipped by xor. A threshold of 255 or more (u at
+    // or below 0, or beyond 256 when it wraps) takes no pixel.
     const uint32_t flip = reverse ? 0xFFu : 0u;
     const uint32_t threshold = reverse ? static_cast<uint32_t>(255 - u) : static_cast<uint32_t>(256 - u);
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* w = rule.bytes + static_cast<ptrdiff_t>(y) * rule.width;
-        uint8_t* d = Row(dst, y);
-        const uint8_t* t = Row(to, y);
-        const uint8_t* f = Row(from, y);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t take = 0u - static_cast<uint32_t>((w[x] ^ flip) > threshold);
-            Store(d + x * 4, (Load(t + x * 4) & take) | (Load(f + x * 4) & ~take));
-        }
-    }
+    const auto wipeRow = org::PixelKernels().ruleWipeRow;
+    const auto heldThreshold = static_cast<int32_t>(std::min<uint32_t>(threshold, 255));
+    ForEachRuleRow(dst, from, to, rule, [&](uint8_t* d, const uint8_t* t, const uint8_t* f, const uint8_t* w,
+                                            int32_t width) { wipeRow(d, t, f, w, width, flip, heldThreshold); });
 }
 
 void RuleFadeFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to, const EFFECT_RULE& rule,
                    bool reverse, int32_t s)
 {
-    int32_t width, height;
-    if (!RuleArea(dst, from, to, rule, width, height)) return;
-    uint8_t level[256];
-    for (int32_t w = 0; w < 256; ++w) level[w] = static_cast<uint8_t>(std::clamp((reverse ? 256 - w : w) + s, 0, 255));
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* w = rule.bytes + static_cast<ptrdiff_t>(y) * rule.width;
-        uint8_t* d = Row(dst, y);
-        const uint8_t* t = Row(to, y);
-        const uint8_t* f = Row(from, y);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t D = level[w[x]];
-            for (int c = 0; c < 4; ++c) {
-                const int32_t i = x * 4 + c;
-                d[i] = static_cast<uint8_t>((t[i] * D + f[i] * (255 - D)) >> 8);
-            }
-        }
-    }
+    // Beyond +-512 every level is held to 0 or 255 alike; holding s there keeps the sums small.
+    const int32_t shift = std::clamp(s, -512, 512);
+    const auto fadeRow = org::PixelKernels().ruleFadeRow;
+    ForEachRuleRow(dst, from, to, rule, [&](uint8_t* d, const uint8_t* t, const uint8_t* f, const uint8_t* w,
+                                            int32_t width) { fadeRow(d, t, f, w, width, reverse, shift); });
 }
 
 void RuleDelayFadeFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to,
                         const EFFECT_RULE& rule, bool reverse, int64_t elapsed, int64_t timePerLevel,
                         int64_t fadeTime)
 {
-    int32_t width, height;
-    if (!RuleArea(dst, from, to, rule, width, height)) return;
-    // Per rule level: -1 the from colour, 256 the to colour, else the blend level.
-    constexpr int16_t kFrom = -1, kTo = 256;
-    int16_t level[256];
+    // Per rule level the weights of to and from: 256 of one of them before the pixel starts and
+    // after it ends (the picture exactly), level and 255 - level while it fades.
+    uint32_t weights[256];
     for (int32_t w = 0; w < 256; ++w) {
         const int64_t d = elapsed - static_cast<int64_t>(reverse ? w : 256 - w) * timePerLevel;
-        if (d < 0) level[w] = kFrom;
-        else if (d >= fadeTime) level[w] = kTo;
-        else level[w] = static_cast<int16_t>(std::min<int64_t>(255, d * 255 / fadeTime));
-    }
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* w = rule.bytes + static_cast<ptrdiff_t>(y) * rule.width;
-        uint8_t* d = Row(dst, y);
-        const uint8_t* t = Row(to, y);
-        const uint8_t* f = Row(from, y);
-        for (int32_t x = 0; x < width; ++x) {
-            const int32_t l = level[w[x]];
-            uint8_t* out = d + x * 4;
-            const uint8_t* tp = t + x * 4;
-            const uint8_t* fp = f + x * 4;
-            for (int c = 0; c < 3; ++c) {
-                out[c] = l == kFrom ? fp[c]
-                         : l == kTo ? tp[c]
-                                    : static_cast<uint8_t>((tp[c] * l + fp[c] * (255 - l)) >> 8);
-            }
-            out[3] = 0;
+        uint32_t toWeight = 0, fromWeight = 256;
+        if (d < 0) {
+            // not started: the from picture
+        } else if (d >= fadeTime) {
+            toWeight = 256;
+            fromWeight = 0;
+        } else {
+            toWeight = static_cast<uint32_t>(std::min<int64_t>(255, d * 255 / fadeTime));
+            fromWeight = 255 - toWeight;
         }
+        weights[w] = toWeight | fromWeight << 16;
     }
+    const auto mixRow = org::PixelKernels().ruleMixRow;
+    ForEachRuleRow(dst, from, to, rule, [&](uint8_t* d, const uint8_t* t, const uint8_t* f, const uint8_t* w,
+                                            int32_t width) { mixRow(d, t, f, w, width, weights); });
 }
 
 void MosaicFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& src, int32_t g)
