@@ -1,7 +1,9 @@
 // BlendPixelRows over a whole 800x600 32-bit screen at a mid level (one cross-fade frame), next
-// to a plain memcpy of the same bytes; prints the ratio of the two times at the end.
+// to a plain memcpy of the same bytes, on both kernel paths (AVX2 and portable); prints the ratios
+// at the end.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PixelPaths.h"
 #include "bench/support/RatioReport.h"
 
 #include <cstdint>
@@ -39,7 +41,7 @@ Screens& TheScreens()
     return screens;
 }
 
-void BM_BlendPixelRows(benchmark::State& state)
+void BlendRows(benchmark::State& state)
 {
     Screens& s = TheScreens();
     for (auto _ : state) {
@@ -49,7 +51,6 @@ void BM_BlendPixelRows(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBytes));
 }
-BENCHMARK(BM_BlendPixelRows);
 
 void BM_Memcpy(benchmark::State& state)
 {
@@ -66,8 +67,9 @@ BENCHMARK(BM_Memcpy);
 
 int main(int argc, char** argv)
 {
+    benchsupport::RegisterPerPath("BM_BlendPixelRows", BlendRows);
     benchsupport::RatioReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
-    reporter.PrintRatio("BlendPixelRows / memcpy", "BM_BlendPixelRows", "BM_Memcpy");
+    benchsupport::PrintPathRatios(reporter, "BlendPixelRows / memcpy", "BM_BlendPixelRows", "BM_Memcpy");
     return 0;
 }

@@ -1,9 +1,11 @@
-// One frame of the cross-fade, the rule wipe and the mosaic on an 800 x 600 screen, each next to
-// a plain memcpy of the screen's bytes measured in the same run; prints the ratios at the end.
-// The cross-fade frame blends half of the rows (the frames alternate between odd and even rows),
-// as the effect does; the wipe and the mosaic write the whole screen.
+// One frame of each transition on an 800 x 600 screen, each next to a plain memcpy of the screen's
+// bytes measured in the same run; prints the ratios at the end. The cross-fade and the colour fade
+// frames rewrite half of the screen (alternate rows, alternate pixels), as the effects do; the
+// others write the whole screen. Frames that run on the pixel kernels are measured on both paths
+// (AVX2 and portable).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PixelPaths.h"
 #include "bench/support/RatioReport.h"
 
 #include <cstdint>
@@ -52,7 +54,7 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy);
 
-void BM_CrossFadeFrame(benchmark::State& state)
+void CrossFadeFrame(benchmark::State& state)
 {
     Screens& s = TheScreens();
     int32_t firstRow = 1;
@@ -62,18 +64,53 @@ void BM_CrossFadeFrame(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_CrossFadeFrame);
 
-void BM_RuleWipeFrame(benchmark::State& state)
+kuv::EFFECT_RULE Rule(Screens& s)
+{
+    return kuv::EFFECT_RULE{s.rule.data(), kWidth, kHeight};
+}
+
+void RuleWipeFrame(benchmark::State& state)
 {
     Screens& s = TheScreens();
-    const kuv::EFFECT_RULE rule{s.rule.data(), kWidth, kHeight};
     for (auto _ : state) {
-        kuv::RuleWipeFrame(s.View(s.work), s.View(s.from), s.View(s.to), rule, false, 128);
+        kuv::RuleWipeFrame(s.View(s.work), s.View(s.from), s.View(s.to), Rule(s), false, 128);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_RuleWipeFrame);
+
+void RuleFadeFrame(benchmark::State& state)
+{
+    Screens& s = TheScreens();
+    for (auto _ : state) {
+        kuv::RuleFadeFrame(s.View(s.work), s.View(s.from), s.View(s.to), Rule(s), false, -60);
+        benchmark::ClobberMemory();
+    }
+}
+
+void RuleDelayFadeFrame(benchmark::State& state)
+{
+    Screens& s = TheScreens();
+    // Half-way through: a third of the levels wait, a third fade, a third are done.
+    for (auto _ : state) {
+        kuv::RuleDelayFadeFrame(s.View(s.work), s.View(s.from), s.View(s.to), Rule(s), false, 2000, 10, 1000);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FadeCheckerFrame(benchmark::State& state)
+{
+    Screens& s = TheScreens();
+    kuv::FADE_TABLES tables;
+    kuv::MakeFadeOutTables(128, 255, 255, 255, tables);
+    int parity = 0;
+    for (auto _ : state) {
+        kuv::FadeCheckerFrame(s.View(s.work), s.View(s.from), tables, parity);
+        parity ^= 1;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FadeCheckerFrame);
 
 void BM_MosaicFrame(benchmark::State& state)
 {
@@ -86,15 +123,35 @@ void BM_MosaicFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MosaicFrame)->Arg(2)->Arg(16);
 
+void BM_StretchFrame(benchmark::State& state)
+{
+    Screens& s = TheScreens();
+    // A quarter of the screen zoomed to the whole of it, the middle of a zoom-in.
+    const RECT source{200, 150, 600, 450};
+    for (auto _ : state) {
+        kuv::StretchFrame(s.View(s.work), s.View(s.from), source);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StretchFrame);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    benchsupport::RegisterPerPath("BM_CrossFadeFrame", CrossFadeFrame);
+    benchsupport::RegisterPerPath("BM_RuleWipeFrame", RuleWipeFrame);
+    benchsupport::RegisterPerPath("BM_RuleFadeFrame", RuleFadeFrame);
+    benchsupport::RegisterPerPath("BM_RuleDelayFadeFrame", RuleDelayFadeFrame);
     benchsupport::RatioReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
-    reporter.PrintRatio("cross-fade frame / memcpy", "BM_CrossFadeFrame", "BM_Memcpy");
-    reporter.PrintRatio("rule wipe frame / memcpy", "BM_RuleWipeFrame", "BM_Memcpy");
+    benchsupport::PrintPathRatios(reporter, "cross-fade frame / memcpy", "BM_CrossFadeFrame", "BM_Memcpy");
+    benchsupport::PrintPathRatios(reporter, "rule wipe frame / memcpy", "BM_RuleWipeFrame", "BM_Memcpy");
+    benchsupport::PrintPathRatios(reporter, "rule fade frame / memcpy", "BM_RuleFadeFrame", "BM_Memcpy");
+    benchsupport::PrintPathRatios(reporter, "delayed rule fade frame / memcpy", "BM_RuleDelayFadeFrame", "BM_Memcpy");
+    reporter.PrintRatio("colour fade frame / memcpy", "BM_FadeCheckerFrame", "BM_Memcpy");
     reporter.PrintRatio("mosaic frame, block 2 / memcpy", "BM_MosaicFrame/2", "BM_Memcpy");
     reporter.PrintRatio("mosaic frame, block 16 / memcpy", "BM_MosaicFrame/16", "BM_Memcpy");
+    reporter.PrintRatio("stretch frame / memcpy", "BM_StretchFrame", "BM_Memcpy");
     return 0;
 }

@@ -1,10 +1,12 @@
 // CGraphic::Draw of a whole 800x600 image in each of the four modes, next to a plain memcpy of
-// the same bytes; prints the ratio of each mode's time to the memcpy time at the end.
+// the same bytes; prints the ratio of each mode's time to the memcpy time at the end. The pixel
+// modes run on both kernel paths (AVX2 and portable); the copy is a memmove of each row.
 //
 // The source has mixed alpha (transparent, opaque and everything between), so the blend mode
 // runs its real mixing path rather than only its copy or skip shortcuts.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PixelPaths.h"
 #include "bench/support/RatioReport.h"
 
 #include <cstdint>
@@ -60,10 +62,18 @@ void BM_Draw(benchmark::State& state, int mode, uint8_t opacity)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBytes));
 }
 BENCHMARK_CAPTURE(BM_Draw, copy, kuv::DRAW_COPY, uint8_t(255));
-BENCHMARK_CAPTURE(BM_Draw, color, kuv::DRAW_COLOR, uint8_t(255));
-BENCHMARK_CAPTURE(BM_Draw, alpha, kuv::DRAW_ALPHA, uint8_t(255));
-BENCHMARK_CAPTURE(BM_Draw, blend, kuv::DRAW_BLEND, uint8_t(255));
-BENCHMARK_CAPTURE(BM_Draw, blend_opacity128, kuv::DRAW_BLEND, uint8_t(128));
+
+struct PixelMode {
+    const char* name;
+    int mode;
+    uint8_t opacity;
+};
+const PixelMode kPixelModes[] = {
+    {"color", kuv::DRAW_COLOR, 255},
+    {"alpha", kuv::DRAW_ALPHA, 255},
+    {"blend", kuv::DRAW_BLEND, 255},
+    {"blend_opacity128", kuv::DRAW_BLEND, 128},
+};
 
 void BM_Memcpy(benchmark::State& state)
 {
@@ -80,11 +90,16 @@ BENCHMARK(BM_Memcpy);
 
 int main(int argc, char** argv)
 {
+    for (const PixelMode& m : kPixelModes) {
+        benchsupport::RegisterPerPath(std::string("BM_Draw/") + m.name,
+                                      [m](benchmark::State& state) { BM_Draw(state, m.mode, m.opacity); });
+    }
     benchsupport::RatioReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
-    for (const char* mode : {"copy", "color", "alpha", "blend", "blend_opacity128"}) {
-        const std::string name = std::string("BM_Draw/") + mode;
-        reporter.PrintRatio((name + " / memcpy").c_str(), name, "BM_Memcpy");
+    reporter.PrintRatio("BM_Draw/copy / memcpy", "BM_Draw/copy", "BM_Memcpy");
+    for (const PixelMode& m : kPixelModes) {
+        const std::string name = std::string("BM_Draw/") + m.name;
+        benchsupport::PrintPathRatios(reporter, name + " / memcpy", name, "BM_Memcpy");
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 // The message window showing one five-line message: the text laid out into the window's text
 // layer, the reveal run to its end, and the window drawn over an 800x600 screen. Reported per
 // displayed character and as a ratio against a memcpy of the screen's bytes in the same run. Uses
-// the assembled sample game's window pictures and the installed fonts.
+// the assembled sample game's window pictures and the installed fonts. The window's draws run on
+// both pixel kernel paths (AVX2 and portable).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/PixelPaths.h"
 #include "bench/support/RatioReport.h"
 #include "engine/graphics/GrpCtrl.h"
 #include "engine/graphics/Markup.h"
@@ -64,7 +66,7 @@ Fixture& TheFixture()
     return fixture;
 }
 
-void BM_MessageWindow(benchmark::State& state)
+void MessageWindow(benchmark::State& state)
 {
     Fixture& f = TheFixture();
     const RECT all{0, 0, 800, 600};
@@ -76,7 +78,6 @@ void BM_MessageWindow(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f.characters);
 }
-BENCHMARK(BM_MessageWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenMemcpy(benchmark::State& state)
 {
@@ -92,10 +93,16 @@ BENCHMARK(BM_ScreenMemcpy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    benchsupport::RegisterPerPath("BM_MessageWindow", MessageWindow, benchmark::kMicrosecond);
     benchsupport::RatioReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
-    reporter.PrintRatio("message window / screen memcpy", "BM_MessageWindow", "BM_ScreenMemcpy");
-    const double micros = reporter.Time("BM_MessageWindow");
-    if (micros > 0) std::printf("per displayed character: %.2f us\n", micros / TheFixture().characters);
+    benchsupport::PrintPathRatios(reporter, "message window / screen memcpy", "BM_MessageWindow", "BM_ScreenMemcpy");
+    for (org::PixelPath path : benchsupport::PixelPaths()) {
+        const double micros = reporter.Time(std::string("BM_MessageWindow/") + org::PixelPathName(path));
+        if (micros > 0) {
+            std::printf("per displayed character [%s]: %.2f us\n", org::PixelPathName(path),
+                        micros / TheFixture().characters);
+        }
+    }
     return 0;
 }
