@@ -310,7 +310,21 @@ bool CKuvApp::ScrollGraphic(int slot, int32_t time, int32_t x1, int32_t y1, int3
             entry.dy += m_spriteCtrl->GetSprite(0)->GetY();
         }
         layer.SetEntry(0, entry, false);
-        // Not yet: the message window's images ride on top of the scroll.
+        // A shown message window rides on top of the scroll: its images and entries are lent to
+        // the layer, one number up.
+        CMesWnd* mesWnd = m_mainWnd != nullptr ? m_mainWnd->GetMesWnd() : nullptr;
+        const bool withMesWnd = mesWnd != nullptr && mesWnd->IsOpen() && mesWnd->IsShown();
+        const int32_t lentImages = withMesWnd ? mesWnd->GetGraphicTableSize() : 0;
+        for (int32_t n = 0; n < lentImages; ++n) {
+            if (IGraphic* part = mesWnd->GetGraphic(n)) layer.SetGraphic(n + 1, part);
+        }
+        for (int32_t i = 0; withMesWnd && i < mesWnd->GetEntryTableSize(); ++i) {
+            if (const SPRITE_ENTRY* part = mesWnd->GetEntry(i)) {
+                SPRITE_ENTRY lent = *part;
+                lent.graphic += 1;
+                layer.SetEntry(i + 1, lent, false);
+            }
+        }
         org::CSpriteMoveMode move(&layer);
         move.SetMove(static_cast<uint32_t>(time < 0 ? 0 : time), x2 - x1, y2 - y1);
         move.Add(0);
@@ -321,6 +335,8 @@ bool CKuvApp::ScrollGraphic(int slot, int32_t time, int32_t x1, int32_t y1, int3
         }
         layer.RemoveMode(&move);
         move.Stop();
+        // The message window's images stay the window's.
+        for (int32_t n = 0; n < lentImages; ++n) layer.DetachGraphic(n + 1);
     }
     g_GrpCtrl.Delete(background);
     AddUpdateRect(nullptr);

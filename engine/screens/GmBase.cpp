@@ -103,6 +103,14 @@ void CGmBase::Pause(bool paused)
 
 // ---- painting helpers ----
 
+void CGmBase::ResetHoverAndPressed(CUpdate& painted)
+{
+    PaintBtn(painted, m_hover, BTN_NORMAL);
+    PaintBtn(painted, m_pressed, BTN_NORMAL);
+    m_hover = kNone;
+    m_pressed = kNone;
+}
+
 void CGmBase::PaintBtn(CUpdate& painted, int index, int state)
 {
     if (index == kNone) return;
@@ -154,10 +162,7 @@ bool CGmBase::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
 
     const int h = m_selIdx.HitTest(x, y);
     if (!IsSelectable(h)) {
-        PaintBtn(painted, m_hover, BTN_NORMAL);
-        PaintBtn(painted, m_pressed, BTN_NORMAL);
-        m_hover = kNone;
-        m_pressed = kNone;
+        ResetHoverAndPressed(painted);
         return Report(painted);
     }
     if (h != m_hover) {
@@ -195,10 +200,7 @@ bool CGmBase::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
     m_keyMode = false;
     const int h = m_selIdx.HitTest(x, y);
     if (!IsSelectable(h)) {
-        PaintBtn(painted, m_hover, BTN_NORMAL);
-        PaintBtn(painted, m_pressed, BTN_NORMAL);
-        m_hover = kNone;
-        m_pressed = kNone;
+        ResetHoverAndPressed(painted);
         return Report(painted);
     }
     if ((flags & MK_LBUTTON) != 0) {
@@ -235,10 +237,7 @@ bool CGmBase::OnLButtonUp(uint32_t /*flags*/, int32_t x, int32_t y)
     m_keyMode = false;
     const int h = m_selIdx.HitTest(x, y);
     if (!IsSelectable(h)) {
-        PaintBtn(painted, m_hover, BTN_NORMAL);
-        PaintBtn(painted, m_pressed, BTN_NORMAL);
-        m_hover = kNone;
-        m_pressed = kNone;
+        ResetHoverAndPressed(painted);
         return Report(painted);
     }
     if (h == m_pressed) {
@@ -412,10 +411,7 @@ bool CGmBase::PollInput()
     m_lastPos = pos;
     const int h = m_selIdx.HitTest(pos.x, pos.y);
     if (h == -1) {
-        PaintBtn(painted, m_hover, BTN_NORMAL);
-        PaintBtn(painted, m_pressed, BTN_NORMAL);
-        m_hover = kNone;
-        m_pressed = kNone;
+        ResetHoverAndPressed(painted);
     } else if (!leftDown && h == m_pressed) {
         // The button is released over the pressed button: it becomes the hover button, so the
         // next frame does not choose it again.

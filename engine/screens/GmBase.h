@@ -179,6 +179,9 @@ protected:
     // Paints button index in a state through GetBtnRect and adds its area to painted; nothing
     // for kNone.
     void PaintBtn(CUpdate& painted, int index, int state);
+    // The pointer left every button: the hover and pressed buttons are painted normal and
+    // forgotten.
+    void ResetHoverAndPressed(CUpdate& painted);
     // Reports what was painted; true when it was not empty.
     bool Report(const CUpdate& painted);
     // Paints the key cursor's button back (disabled look for a shown but unselectable one) and

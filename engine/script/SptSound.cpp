@@ -1,6 +1,7 @@
 #include "engine/script/SptSound.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/ErrLog.h"
 #include "engine/script/SptCmd.h"
@@ -146,7 +147,8 @@ bool CSptSound::Push(CSndPack& pack, int number, ISound* sound, uint32_t fade, b
     return true;
 }
 
-bool CSptSound::PlaySound(int channel, int number, const char* file, int32_t fadeMs, bool loop)
+bool CSptSound::PlayOnChannel(int channel, int number, bool named, int32_t fadeMs, bool loop,
+                              const std::function<ISound*(bool stream)>& make, uint32_t& fade)
 {
     ClearErrCode();
     const SPT_SOUND_SETTINGS settings = Settings();
@@ -156,49 +158,40 @@ bool CSptSound::PlaySound(int channel, int number, const char* file, int32_t fad
         return false;
     }
     ApplyChannel(channel, settings);
-    const uint32_t fade = FadeTime(fadeMs, settings);
+    fade = FadeTime(fadeMs, settings);
     CSndPack& pack = m_packs[channel];
     pack.ClearErrCode();
     bool pushed = false;
-    if (number < 0 || number >= CSndPack::kMaxSounds || file == nullptr) {
+    if (number < 0 || number >= CSndPack::kMaxSounds || !named) {
         pack.SetErrCode(SNDPACK_ERR_ARGUMENT);
     } else {
-        ISound* sound = m_manager != nullptr ? m_manager->New(file, pack.GetStream() != 0) : nullptr;
+        ISound* sound = m_manager != nullptr ? make(pack.GetStream() != 0) : nullptr;
         pushed = Push(pack, number, sound, fade, loop);
     }
     if (pushed) return true;
-    WriteErrLog("CSptCtrl::PlaySound(){ m_SndBgm[ID].Push( %d, %s, %d, %d ) == false }\n", number, Printable(file),
-                static_cast<int>(fade), loop ? 1 : 0);
     SetErrCode(SPTSOUND_ERR_PUSH);
     AddErrCode(&pack);
     return false;
 }
 
+bool CSptSound::PlaySound(int channel, int number, const char* file, int32_t fadeMs, bool loop)
+{
+    uint32_t fade = 0;
+    const bool played = PlayOnChannel(channel, number, file != nullptr, fadeMs, loop,
+                                      [&](bool stream) { return m_manager->New(file, stream); }, fade);
+    if (!played && IsChannel(channel)) {
+        WriteErrLog("CSptCtrl::PlaySound(){ m_SndBgm[ID].Push( %d, %s, %d, %d ) == false }\n", number, Printable(file),
+                    static_cast<int>(fade), loop ? 1 : 0);
+    }
+    return played;
+}
+
 bool CSptSound::PlaySound2(int channel, int number, const char* intro, const char* loopFile, int32_t fadeMs,
                            bool loop)
 {
-    ClearErrCode();
-    const SPT_SOUND_SETTINGS settings = Settings();
-    ApplyMaster(settings);
-    if (!IsChannel(channel)) {
-        SetErrCode(SPTSOUND_ERR_CHANNEL);
-        return false;
-    }
-    ApplyChannel(channel, settings);
-    const uint32_t fade = FadeTime(fadeMs, settings);
-    CSndPack& pack = m_packs[channel];
-    pack.ClearErrCode();
-    bool pushed = false;
-    if (number < 0 || number >= CSndPack::kMaxSounds || intro == nullptr || loopFile == nullptr) {
-        pack.SetErrCode(SNDPACK_ERR_ARGUMENT);
-    } else {
-        ISound* sound = m_manager != nullptr ? m_manager->NewIntroLoop(intro, loopFile, pack.GetStream() != 0) : nullptr;
-        pushed = Push(pack, number, sound, fade, loop);
-    }
-    if (pushed) return true;
-    SetErrCode(SPTSOUND_ERR_PUSH);
-    AddErrCode(&pack);
-    return false;
+    uint32_t fade = 0;
+    return PlayOnChannel(channel, number, intro != nullptr && loopFile != nullptr, fadeMs, loop,
+                         [&](bool stream) { return m_manager->NewIntroLoop(intro, loopFile, stream); }, fade);
 }
 
 bool CSptSound::LoadSound(int channel, int number, const char* file)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/script/SndPack.h"
 #include "engine/script/SptSoundSettings.h"
@@ -101,6 +102,11 @@ private:
     // Plays a sound made for a slot and stores it. sound may be null (the manager's codes are
     // then taken).
     bool Push(CSndPack& pack, int number, ISound* sound, uint32_t fade, bool loop);
+    // What PlaySound and PlaySound2 share: the settings applied, the channel checked, the sound
+    // made by make (told whether the channel streams) and pushed as number; named is false when
+    // a file name is missing. fade receives the fade time used. False with the error codes set.
+    bool PlayOnChannel(int channel, int number, bool named, int32_t fadeMs, bool loop,
+                       const std::function<ISound*(bool stream)>& make, uint32_t& fade);
     void GiveBack(ISound* sound);
 
     const CSptCmd& m_owner;

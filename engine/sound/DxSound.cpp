@@ -225,10 +225,10 @@ ISound* CDxSound::Finish(CSound* sound, bool loaded)
     return nullptr;
 }
 
-ISound* CDxSound::New(const char* name, bool stream)
+CSound* CDxSound::StartNew(bool named)
 {
     ClearErrCode();
-    if (name == nullptr) {
+    if (!named) {
         SetErrCode(SNDCTRL_ERR_NO_NAME);
         return nullptr;
     }
@@ -236,7 +236,12 @@ ISound* CDxSound::New(const char* name, bool stream)
         SetErrCode(SNDCTRL_ERR_NO_DEVICE);
         return nullptr;
     }
-    CSound* sound = NewSound();
+    return NewSound();
+}
+
+ISound* CDxSound::New(const char* name, bool stream)
+{
+    CSound* sound = StartNew(name != nullptr);
     if (sound == nullptr) return nullptr;
     // A file that no folder holds is handed over as null: the sound fails without a code.
     IFile* file = FileOpen(name, CFileCtrl::kFilterNone);
@@ -247,16 +252,7 @@ ISound* CDxSound::New(const char* name, bool stream)
 
 ISound* CDxSound::NewIntroLoop(const char* introName, const char* loopName, bool stream)
 {
-    ClearErrCode();
-    if (introName == nullptr || loopName == nullptr) {
-        SetErrCode(SNDCTRL_ERR_NO_NAME);
-        return nullptr;
-    }
-    if (!m_mixer) {
-        SetErrCode(SNDCTRL_ERR_NO_DEVICE);
-        return nullptr;
-    }
-    CSound* sound = NewSound();
+    CSound* sound = StartNew(introName != nullptr && loopName != nullptr);
     if (sound == nullptr) return nullptr;
     IFile* intro = FileOpen(introName, CFileCtrl::kFilterNone);
     IFile* loop = FileOpen(loopName, CFileCtrl::kFilterNone);

@@ -133,6 +133,9 @@ private:
     void CollectThread();
     // Appends a new sound to the live list; null (code 12) when it cannot be had.
     CSound* NewSound();
+    // The checks New and NewIntroLoop share, then NewSound: null with the code set when a name is
+    // missing (named false) or there is no device.
+    CSound* StartNew(bool named);
     ISound* Finish(CSound* sound, bool loaded);
 
     plat::IAudioOutput* m_output = nullptr;

@@ -2,6 +2,7 @@
 // choice on screen is served without a click wait, the wheel opens the backlog screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,39 @@ TEST_F(KuvAppMesWndChoiceTest, AutoModeOffSetsNoClickWaitWhileAChoiceIsUp)
     app.SetMode(0, true);
     app.SetMode(0, false);
     EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK));   // back at the text: the script waits for a click
+}
+
+// A script that shows a scene with a character in slot 1 under the message window.
+class KuvAppMesWndSceneTest : public KuvAppMesWndTest {
+protected:
+    std::string StartScript() const override
+    {
+        return std::string("[start]\r\n") + testsupport::kSampleSetMesWnd +
+               "BG \"BG_SKY\"\r\nGrpLoad 1, 240, 80, \"CH_MIO\"\r\nGrpDraw 0, 0, 1\r\nCLK 0\r\n";
+    }
+};
+
+TEST_F(KuvAppMesWndSceneTest, AScrolledSlotPassesUnderTheMessageWindow)
+{
+    app.AddUpdateRect(nullptr);
+    app.OnIdle(0);
+    const uint32_t window = platform.window->SurfacePixel(500, 425);   // on one of its buttons
+    const uint32_t sky = platform.window->SurfacePixel(400, 20);
+    ASSERT_NE(window, sky);
+    app.GetConfig().effectSpeed = 255;
+    platform.window->presented.clear();
+    ASSERT_TRUE(app.ScrollGraphic(1, 40, 240, 80, 240, 300));
+    EXPECT_GT(platform.window->presented.size(), 1u);
+    // The last frame, before any repaint of the application: the window is still on top (drawn
+    // by the scroll's layer, it may round a step apart from its own drawing).
+    const uint32_t shown = platform.window->SurfacePixel(500, 425);
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((shown >> shift) & 0xFF);
+        const int b = static_cast<int>((window >> shift) & 0xFF);
+        EXPECT_LE(std::abs(a - b), 3) << std::hex << shown << " " << window;
+    }
+    EXPECT_EQ(mesWnd->GetGraphicTableSize() > 0, true);
+    EXPECT_NE(mesWnd->GetGraphic(0), nullptr);   // its images are still its own
 }
 
 // A screen that only says it was made.
