@@ -29,8 +29,6 @@ bool IsWithin(const std::vector<std::string>& path, const std::vector<std::strin
     return true;
 }
 
-bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
-
 void AppendEscape(std::string& out, unsigned char c)
 {
     static const char kHex[] = "0123456789ABCDEF";
@@ -47,7 +45,7 @@ std::string Escape(const std::string& text, bool isValueName)
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (plat::IsLeadByte(c)) {
-            if (i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+            if (plat::CharSize(text.data(), i, text.size()) == 2) {
                 out += text[i];
                 out += text[++i];
             } else {

@@ -51,7 +51,7 @@ int CString::FindString(const char* text, uint32_t start) const
         if (data[p] == text[0] && std::memcmp(data + p, text, textLength) == 0) {
             return static_cast<int>(p);
         }
-        p += plat::IsLeadByte(static_cast<unsigned char>(data[p])) ? 2 : 1;
+        p += static_cast<uint32_t>(plat::CharSize(data, p, length));
     }
     return -1;
 }

@@ -14,15 +14,12 @@ namespace {
 constexpr char kCR = 0x0D;
 constexpr char kLF = 0x0A;
 
-// End of the line starting at start: the next CR or LF, where a lead byte always takes the byte
-// after it along (so that byte can never end the line), except at the very end of the block.
+// End of the line starting at start: the next CR or LF that is not the second byte of a
+// double-byte character (CR and LF never are, so a lone lead byte before them ends its line).
 uint32_t LineEnd(const char* block, uint32_t length, uint32_t start)
 {
     uint32_t i = start;
-    while (i < length && block[i] != kCR && block[i] != kLF) {
-        const bool pair = plat::IsLeadByte(static_cast<unsigned char>(block[i])) && i + 1 < length;
-        i += pair ? 2 : 1;
-    }
+    while (i < length && block[i] != kCR && block[i] != kLF) i += static_cast<uint32_t>(plat::CharSize(block, i, length));
     return i;
 }
 

@@ -7,10 +7,23 @@ bool IsLeadByte(unsigned char c)
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+bool IsTrailByte(unsigned char c)
+{
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
+size_t CharSize(const char* text, size_t i, size_t length)
+{
+    const bool pair = i + 1 < length && IsLeadByte(static_cast<unsigned char>(text[i])) &&
+                      IsTrailByte(static_cast<unsigned char>(text[i + 1]));
+    return pair ? 2 : 1;
+}
+
 const char* NextChar(const char* p)
 {
     if (p == nullptr) return nullptr;
-    if (IsLeadByte(static_cast<unsigned char>(p[0])) && p[1] != '\0') return p + 2;
+    // The zero ends the text, so the pair test may look at p[1] whenever p[0] is no zero.
+    if (p[0] != '\0' && CharSize(p, 0, 2) == 2) return p + 2;
     return p + 1;
 }
 
@@ -22,10 +35,8 @@ ptrdiff_t LastCharOffset(const char* text, size_t len)
     while (i < len) {
         last = i;
         // Same stepping rule as NextChar, bounded by len: a lead byte as the final byte (or
-        // before a zero) stands alone.
-        const bool pair = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < len &&
-                          text[i + 1] != '\0';
-        i += pair ? 2 : 1;
+        // before a byte that cannot follow it) stands alone.
+        i += CharSize(text, i, len);
     }
     return static_cast<ptrdiff_t>(last);
 }

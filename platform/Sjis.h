@@ -8,10 +8,17 @@ namespace plat {
 
 // True for the first byte of a double-byte character (0x81-0x9F, 0xE0-0xFC).
 bool IsLeadByte(unsigned char c);
+// True for a byte that can follow a lead byte (0x40-0x7E, 0x80-0xFC). The terminating zero, CR,
+// LF and the other control bytes never can: a lead byte before one is a lone byte, so it never
+// swallows a line end.
+bool IsTrailByte(unsigned char c);
+// Bytes of the character at text[i] of length bytes: 2 for a lead byte followed by a trail byte
+// inside the text, else 1. Every scanner of CP932 text steps by this rule.
+size_t CharSize(const char* text, size_t i, size_t length);
 
-// Start of the character after the one at p: p + 2 after a lead byte, p + 1 otherwise;
-// a lead byte followed by the terminating zero steps by 1 only. The zero itself also steps by 1
-// (callers walking a counted buffer rely on progress); null stays null.
+// Start of the character after the one at p, by the CharSize rule: p + 2 for a lead byte
+// followed by a trail byte, p + 1 otherwise. The zero itself also steps by 1 (callers walking a
+// counted buffer rely on progress); null stays null.
 const char* NextChar(const char* p);
 
 // Offset of the last character's first byte in the len bytes at text (scanning from the start,

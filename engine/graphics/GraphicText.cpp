@@ -86,7 +86,9 @@ bool CGraphic::DrawGlyph(int32_t x, int32_t y, plat::IFont* font, const char* ch
     uint32_t code = lead;
     if (plat::IsLeadByte(lead)) {
         const auto trail = static_cast<unsigned char>(character[1]);
-        if (trail == 0) return false;   // a lead byte at the end of the text is no character
+        // A lead byte at the end of the text, or before a byte that cannot follow it, is no
+        // character.
+        if (!plat::IsTrailByte(trail)) return false;
         code = lead * 256u + trail;
     }
     if (code == 0) return false;

@@ -32,7 +32,7 @@ constexpr char kSpeakerSeparator[] = "：";
 // Bytes of the character at p: two for a lead byte with its trail byte inside the text.
 int CharLength(const char* text, int p, int length)
 {
-    return plat::IsLeadByte(static_cast<unsigned char>(text[p])) && p + 1 < length ? 2 : 1;
+    return static_cast<int>(plat::CharSize(text, static_cast<size_t>(p), static_cast<size_t>(length)));
 }
 
 // Position of the first character equal to the single byte c at or after from, or -1.

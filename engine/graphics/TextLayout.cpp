@@ -23,7 +23,8 @@ int32_t ClampToInt32(int64_t v)
 int32_t CharBytes(const char* text, int32_t i, int32_t length)
 {
     if (!plat::IsLeadByte(static_cast<unsigned char>(text[i]))) return 1;
-    return i + 1 < length ? 2 : 0;
+    if (i + 1 >= length) return 0;
+    return static_cast<int32_t>(plat::CharSize(text, static_cast<size_t>(i), static_cast<size_t>(length)));
 }
 
 // Index of the first character at or after from that is the single byte c (character by

@@ -80,8 +80,8 @@ std::string SpacedName(const char* name, size_t length)
 {
     std::string spaced = " ";
     for (size_t i = 0; i < length;) {
-        const size_t size = plat::IsLeadByte(static_cast<unsigned char>(name[i])) ? 2 : 1;
-        if (i + size > length) break;
+        if (plat::IsLeadByte(static_cast<unsigned char>(name[i])) && i + 1 >= length) break;
+        const size_t size = plat::CharSize(name, i, length);
         spaced.append(name + i, size);
         spaced += ' ';
         i += size;

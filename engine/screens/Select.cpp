@@ -39,9 +39,8 @@ std::string WholeCharacters(const char* text)
     const size_t length = std::strlen(text);
     size_t i = 0;
     while (i < length) {
-        const size_t size = plat::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-        if (i + size > length) break;
-        i += size;
+        if (plat::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 >= length) break;
+        i += plat::CharSize(text, i, length);
     }
     whole.assign(text, i);
     return whole;

@@ -219,6 +219,10 @@ bool CSptCtrl::EnterFrame(SPT_FRAME* frame, const char* label)
 
 bool CSptCtrl::PushScript(const char* name, const char* label, uint32_t offset)
 {
+    if (GetFrameCount() >= kMaxFrames) {
+        WriteErrLog("CSptCtrl::PushScript(){ frames >= %d }\n", kMaxFrames);
+        return false;
+    }
     SPT_FRAME* frame = LoadFrame(name, label, offset);
     if (frame == nullptr) return false;
     return EnterFrame(frame, label);

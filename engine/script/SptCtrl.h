@@ -70,8 +70,14 @@ public:
     // text and its NUL.
     SPT_FRAME* LoadFrame(const char* name, const char* label, uint32_t offset);
 
+    // The deepest the frame stack may grow: far above what games nest (a call into "glo" and a
+    // few more), low enough that a label calling itself stops as a script error at once instead
+    // of loading the common script again and again until memory runs out.
+    static constexpr int kMaxFrames = 256;
+
     // Puts the script on top of the stack (the frame left keeps its line start as resume
-    // offset). False, with nothing changed, when the script cannot be read.
+    // offset). False, with nothing changed, when the script cannot be read or the stack holds
+    // kMaxFrames frames already.
     bool PushScript(const char* name, const char* label, uint32_t offset);
     // Deletes the top frame and goes on in the one below. False when there was no frame or none
     // is left.

@@ -54,12 +54,9 @@ private:
     bool AtEnd(uint32_t i) const { return i >= m_length || m_text[i] == '\0'; }
     char ByteAt(uint32_t i) const { return i < m_length ? m_text[i] : '\0'; }
     bool IsCRLF(uint32_t i) const { return ByteAt(i) == '\r' && ByteAt(i + 1) == '\n'; }
-    // A double-byte character counts as one unit unless its second byte is missing.
-    uint32_t CharLength(uint32_t i) const
-    {
-        const bool pair = plat::IsLeadByte(static_cast<unsigned char>(m_text[i])) && !AtEnd(i + 1);
-        return pair ? 2 : 1;
-    }
+    // A double-byte character counts as one unit unless its second byte is missing or cannot
+    // follow a lead byte (a line end after a lone lead byte stays a line end).
+    uint32_t CharLength(uint32_t i) const { return static_cast<uint32_t>(plat::CharSize(m_text, i, m_length)); }
     uint32_t Blank(uint32_t i)
     {
         const uint32_t n = CharLength(i);

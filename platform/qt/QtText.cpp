@@ -17,7 +17,7 @@ QString QStringFromCp932(std::string_view cp932)
     QString result;
     size_t pos = 0;
     while (pos < cp932.size()) {
-        size_t len = IsLeadByte(static_cast<unsigned char>(cp932[pos])) && pos + 1 < cp932.size() ? 2 : 1;
+        size_t len = CharSize(cp932.data(), pos, cp932.size());
         if (Cp932ToUtf8(cp932.substr(pos, len), utf8))
             result += QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
         else

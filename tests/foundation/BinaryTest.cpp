@@ -60,7 +60,7 @@ TEST(BinaryTest, NextLineStopsOnlyAfterCrLf)
         {"abc\ndef\n", -1},      // LF line ends: all one line
         {"abc\rdef\r", -1},      // a lone CR neither
         {"ソ\r\nx", 4},          // 0x5C trail byte before the line end
-        {"\x83\r\nx", -1},       // the CR is taken as the lead byte's partner, leaving a lone LF
+        {"\x83\r\nx", 3},        // CR is never a trail byte: the lone lead byte leaves the line end
         {"ab\x83", -1},          // dangling lead byte at the end
         {"", -1},
     };

@@ -53,9 +53,10 @@ TEST(TextFileTest, LineSplitting)
         {"abc", {"abc"}},                    // last line without a break
         {"first\r\nx", {"first", "x"}},      // a one-byte last line
         {"ソ\r\nア\n", {"ソ", "ア"}},
-        // A lead byte takes the byte after it along, even a CR or LF.
-        {"a\x81\rb\r\nc", {"a\x81\rb", "c"}},
-        {"\x81\n", {"\x81\n"}},
+        // CR and LF are never trail bytes: a lone lead byte before one leaves the line end.
+        {"a\x81\rb\r\nc", {"a\x81", "b", "c"}},
+        {"\x81\n", {"\x81"}},
+        {"\x81\r\nswitch", {"\x81", "switch"}},
         // ... but never the byte after the end of the block.
         {"a\r\nb\x81", {"a", "b\x81"}},
         {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},

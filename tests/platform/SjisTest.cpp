@@ -47,6 +47,12 @@ TEST(SjisTest, NextCharStepsOverWholeCharacters)
         {"ソ", 2},          // trail byte 0x5C is not a character of its own
         {"\x83" "A", 2},   // nor is an ASCII letter as trail byte
         {"\x83", 1},       // lone lead byte before the terminator
+        {"\x83\r\n", 1},   // ... or before a line end: CR and LF are never trail bytes
+        {"\x83\n", 1},
+        {"\x83\t", 1},     // nor is any control byte
+        {"\x83\x7F", 1},   // nor DEL
+        {"\x83\x80", 2},   // the trail ranges are 0x40-0x7E and 0x80-0xFC
+        {"\x83\xFD", 1},
         {"ｱ", 1},          // half-width katakana is one byte
         {"", 1},
     };

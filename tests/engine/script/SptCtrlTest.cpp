@@ -119,6 +119,35 @@ TEST_F(SptCtrlTest, FailingLinesStopTheInterpreterWithTheMessage)
     }
 }
 
+TEST_F(SptCtrlTest, ALabelThatCallsItselfStopsAtTheFrameLimitAsAScriptError)
+{
+    Write("glo.txt", "[loop]\r\n#loop\r\n");
+    Write("main.txt", "#loop\r\nnever\r\n");
+    testsupport::LogCapture log;
+    ASSERT_TRUE(ctrl.LoadScript("main", nullptr, 0));
+    ctrl.Run();
+    Events seen;
+    for (int i = 0; i < 4 * kuv::CSptCtrl::kMaxFrames && ctrl.IsRunning(); ++i) {
+        const Events tick = Ticks(1);
+        seen.insert(seen.end(), tick.begin(), tick.end());
+    }
+    EXPECT_FALSE(ctrl.IsRunning());
+    EXPECT_EQ(ctrl.GetFrameCount(), kuv::CSptCtrl::kMaxFrames);
+    EXPECT_EQ(seen, Events{"key:ERR_RUN_SPT_CMD"});
+    EXPECT_TRUE(log.Has("CSptCtrl::PushScript(){ frames >= 256 }"));
+}
+
+// A lone lead byte at the end of a line leaves the line end in place: the next line runs as a
+// command instead of being read as more text of the message.
+TEST_F(SptCtrlTest, ALoneLeadByteBeforeALineEndKeepsTheNextLine)
+{
+    Write("main.txt", "say\x81\r\nGoto \"t\"\r\nskipped\r\n[t]\r\nfin\r\n");
+    ASSERT_TRUE(ctrl.LoadScript("main", nullptr, 0));
+    ctrl.Run();
+    EXPECT_EQ(Ticks(1), Events{"mes:say\x81"});
+    EXPECT_EQ(Ticks(2), Events{"mes:fin"});
+}
+
 TEST_F(SptCtrlTest, GotoRunsOnIntoItsLabelLineAndOnlyLabelLinesAreTargets)
 {
     // "[t]" first occurs inside the message line; the jump skips it for the label line.
