@@ -32,8 +32,12 @@ void CWindowEffectScreen::Present(const uint8_t* bits, int32_t width, int32_t he
     m_shifted.resize(rowBytes * static_cast<size_t>(height));
     for (int32_t i = 0; i < count; ++i) {
         const RECT& r = rects[i];
-        const RECT target{std::max<int32_t>(r.left + dx, 0), std::max<int32_t>(r.top + dy, 0),
-                          std::min<int32_t>(r.right + dx, width), std::min<int32_t>(r.bottom + dy, height)};
+        // In 64 bits: a script may shake by any 32-bit offset.
+        const auto shift = [](int32_t edge, int32_t offset, int32_t limit) {
+            return static_cast<int32_t>(std::clamp<int64_t>(int64_t{edge} + offset, 0, limit));
+        };
+        const RECT target{shift(r.left, dx, width), shift(r.top, dy, height), shift(r.right, dx, width),
+                          shift(r.bottom, dy, height)};
         if (target.right <= target.left || target.bottom <= target.top) continue;
         for (int32_t y = target.top; y < target.bottom; ++y) {
             const uint8_t* from = bits + static_cast<size_t>(y - dy) * static_cast<size_t>(pitch) +

@@ -329,6 +329,7 @@ bool CGraphic::GetCell(const char* cellName, CELL_RECT* out) const
     int32_t values[6] = {};
     for (int32_t i = 0; i < 6; ++i) {
         if (!m_cells->GetInt(kCellSection, cellName, 0, i, &values[i])) return false;
+        values[i] = std::clamp(values[i], -kMaxCellValue, kMaxCellValue);
     }
     *out = CELL_RECT{values[0], values[1], values[2], values[3], values[4], values[5]};
     return true;

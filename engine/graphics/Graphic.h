@@ -25,6 +25,9 @@ struct CELL_RECT {
     int32_t dx;
     int32_t dy;
 };
+// The largest magnitude a cell value is read with: far beyond any picture or screen, small
+// enough that positions and slides computed from cells cannot overflow.
+constexpr int32_t kMaxCellValue = 1 << 20;
 
 // Draw modes.
 enum : int {

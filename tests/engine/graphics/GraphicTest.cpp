@@ -287,6 +287,10 @@ TEST(GraphicTest, CellsComeFromTheCompanionFile)
         {"another section's key is not a cell", full, "other", true, {0, 0, 0, 0, 0, 0}},
         {"no CELL section", "[CEL]\r\nbtn=1,2,3,4,5,6\r\n", "btn", true, {0, 0, 0, 0, 0, 0}},
         {"no name", full, nullptr, false, {}},
+        // Values no screen needs are held at 2^20, so slides and positions made from them stay
+        // inside 32 bits.
+        {"huge values are held", "[CELL]\r\nfar=2147483647,-2147483648,1048577,0,-1048576,0\r\n", "far", true,
+         {1048576, -1048576, 1048576, 0, -1048576, 0}},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.what);
