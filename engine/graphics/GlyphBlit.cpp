@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace kuv {
 
@@ -27,31 +29,6 @@ const CoverageTable& Coverage(bool antialias)
     return antialias ? smooth : sharp;
 }
 
-// Pixel access. kClip tests every pixel against the image rectangle; without it the caller has
-// made sure that everything the glyph touches lies inside.
-template <bool kClip>
-class CPixels {
-public:
-    explicit CPixels(const GlyphTarget& target)
-        : m_bits(target.bits), m_width(target.width), m_height(target.height)
-    {
-    }
-
-    // The pixel at (x, y), or null outside the image.
-    uint8_t* At(int64_t x, int64_t y) const
-    {
-        if (kClip && (x < 0 || y < 0 || x >= m_width || y >= m_height)) return nullptr;
-        return m_bits + (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4;
-    }
-
-    ptrdiff_t Pitch() const { return static_cast<ptrdiff_t>(m_width) * 4; }
-
-private:
-    uint8_t* m_bits;
-    int64_t m_width;
-    int64_t m_height;
-};
-
 void SetBlack(uint8_t* p, int alpha)
 {
     p[0] = 0;
@@ -65,42 +42,6 @@ void SetBlack(uint8_t* p, int alpha)
 uint8_t Toward(uint8_t v, int target, int a)
 {
     return static_cast<uint8_t>(v + (((target - v) * a) >> 8));
-}
-
-// The black rim: every covered pixel and its eight neighbours turn black. The pixel itself takes
-// its own coverage; a neighbour only grows, never loses alpha.
-template <bool kClip>
-void DrawOutline(const CPixels<kClip>& pixels, const plat::GlyphBitmap& glyph, int64_t left, int64_t top,
-                 const CoverageTable& coverage)
-{
-    const ptrdiff_t pitch = pixels.Pitch();
-    for (int32_t gy = 0; gy < glyph.height; ++gy) {
-        const uint8_t* row = glyph.levels.data() + static_cast<size_t>(gy) * static_cast<size_t>(glyph.pitch);
-        for (int32_t gx = 0; gx < glyph.width; ++gx) {
-            const int a = coverage.of[row[gx]];
-            if (a == 0) continue;
-            const int64_t x = left + gx;
-            const int64_t y = top + gy;
-            if constexpr (kClip) {
-                for (int64_t dy = -1; dy <= 1; ++dy) {
-                    for (int64_t dx = -1; dx <= 1; ++dx) {
-                        uint8_t* p = pixels.At(x + dx, y + dy);
-                        if (p == nullptr) continue;
-                        if ((dx == 0 && dy == 0) || p[3] < a) SetBlack(p, a);
-                    }
-                }
-            } else {
-                uint8_t* p = pixels.At(x, y);
-                for (ptrdiff_t dy = -pitch; dy <= pitch; dy += pitch) {
-                    for (ptrdiff_t dx = -4; dx <= 4; dx += 4) {
-                        uint8_t* q = p + dy + dx;
-                        if (q[3] < a) SetBlack(q, a);
-                    }
-                }
-                SetBlack(p, a);
-            }
-        }
-    }
 }
 
 // Colour over an opaque or partly transparent picture: blend toward the text colour.
@@ -141,33 +82,73 @@ void PaintShadow(uint8_t* q, int a, bool layer)
     q[3] = static_cast<uint8_t>(std::max(q3, q3 + (((a - q3) * a) >> 8)));
 }
 
-template <bool kClip>
-void Blit(const GlyphTarget& target, const plat::GlyphBitmap& glyph, int64_t left, int64_t top, const GlyphPaint& paint)
-{
-    const CPixels<kClip> pixels(target);
-    const CoverageTable& coverage = Coverage(paint.antialias);
-    if (paint.outline) DrawOutline(pixels, glyph, left, top, coverage);
+// One byte per glyph pixel with an empty margin round the glyph, wide enough for every neighbour
+// the rim and the shadow read, so that no read needs a test.
+constexpr int64_t kMargin = 4;
 
-    const int64_t shadowOffset = paint.outline ? 3 : 2;
-    for (int32_t gy = 0; gy < glyph.height; ++gy) {
-        const uint8_t* row = glyph.levels.data() + static_cast<size_t>(gy) * static_cast<size_t>(glyph.pitch);
-        for (int32_t gx = 0; gx < glyph.width; ++gx) {
-            const int a = coverage.of[row[gx]];
-            if (a == 0) continue;
-            const int64_t x = left + gx;
-            const int64_t y = top + gy;
-            if (uint8_t* p = pixels.At(x, y)) {
-                if (paint.layer)
-                    PaintLayerColor(p, paint.color, a);
-                else
-                    PaintColor(p, paint.color, a);
-            }
-            // The shadow of a pixel that lies off the image may still fall on it.
-            if (paint.shadow) {
-                if (uint8_t* q = pixels.At(x + shadowOffset, y + shadowOffset)) PaintShadow(q, a, paint.layer);
-            }
-        }
+class CGlyphPlane {
+public:
+    CGlyphPlane(int32_t width, int32_t height) : m_stride(width + 2 * kMargin), m_rows(height + 2 * kMargin)
+    {
+        const size_t size = static_cast<size_t>(m_stride) * static_cast<size_t>(m_rows);
+        if (size > sizeof m_small) m_large.resize(size);
+        m_bytes = size > sizeof m_small ? m_large.data() : m_small;
+        std::fill(m_bytes, m_bytes + size, uint8_t{0});
     }
+
+    // Glyph row gy, from -kMargin to height + kMargin - 1, indexed by glyph column from -kMargin.
+    uint8_t* Row(int64_t gy) { return m_bytes + (gy + kMargin) * m_stride + kMargin; }
+    // Whole rows of the plane, margins included.
+    uint8_t* PlaneRow(int64_t r) { return m_bytes + r * m_stride; }
+    int64_t Stride() const { return m_stride; }
+    int64_t Rows() const { return m_rows; }
+
+private:
+    int64_t m_stride;
+    int64_t m_rows;
+    uint8_t* m_bytes;
+    uint8_t m_small[4096];
+    std::vector<uint8_t> m_large;
+};
+
+uint8_t Max(uint8_t a, uint8_t b) { return a > b ? a : b; }
+
+// Sixteen bytes at a time (SSE2 on x86-64, NEON on ARM).
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+Bytes16 LoadBytes(const uint8_t* p)
+{
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+Bytes16 MaxBytes(Bytes16 a, Bytes16 b) { return a > b ? a : b; }
+
+// The coverage of n grey levels, as CoverageTable gives it: x 4 up to 63, then 255; without
+// anti-aliasing 0 below 32 and 255 from there.
+void CoverRow(uint8_t* out, const uint8_t* levels, int32_t n, bool antialias)
+{
+    const CoverageTable& table = Coverage(antialias);
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const Bytes16 v = LoadBytes(levels + i);
+        const auto full = reinterpret_cast<Bytes16>(antialias ? v > 63 : v > 31);
+        const Bytes16 c = (antialias ? v << 2 : Bytes16{}) | full;
+        std::memcpy(out + i, &c, sizeof c);
+    }
+    for (; i < n; ++i) out[i] = table.of[levels[i]];
+}
+
+// out[i] = the largest of in[i - 1], in[i] and in[i + 1], for i from 0 to n - 1.
+void MaxOfThree(uint8_t* out, const uint8_t* in, int64_t n)
+{
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const Bytes16 m = MaxBytes(LoadBytes(in + i - 1), MaxBytes(LoadBytes(in + i), LoadBytes(in + i + 1)));
+        std::memcpy(out + i, &m, sizeof m);
+    }
+    for (; i < n; ++i) out[i] = Max(in[i - 1], Max(in[i], in[i + 1]));
 }
 
 }  // namespace
@@ -179,14 +160,61 @@ void BlitGlyph(const GlyphTarget& target, const plat::GlyphBitmap& glyph, int64_
     if (glyph.width <= 0 || glyph.height <= 0 || glyph.pitch < glyph.width) return;
     if (glyph.levels.size() < static_cast<size_t>(glyph.pitch) * static_cast<size_t>(glyph.height)) return;
 
-    // Most glyphs lie wholly inside the image with their rim (one pixel round) and shadow (three
-    // down and right); those skip the per-pixel rectangle test.
-    const bool inside = left - 1 >= 0 && top - 1 >= 0 && left + glyph.width + 3 <= target.width &&
-                        top + glyph.height + 3 <= target.height;
-    if (inside)
-        Blit<false>(target, glyph, left, top, paint);
-    else
-        Blit<true>(target, glyph, left, top, paint);
+    // Every target pixel is worked out once, from its own old value and the coverage round it,
+    // in the order the glyph's pixels would have been drawn one after another: first the rim
+    // (each covered pixel turns black with its own coverage, then only grows by the coverage of
+    // the neighbours drawn after it; an uncovered pixel takes the largest coverage around it if
+    // that is more than its alpha), then the shadow of the pixel up and left, then the colour.
+    const int64_t shadowOffset = paint.outline ? 3 : 2;
+    const int64_t before = paint.outline ? 1 : 0;
+    const int64_t after = std::max<int64_t>(paint.outline ? 1 : 0, paint.shadow ? shadowOffset : 0);
+    const int64_t x0 = std::max<int64_t>(0, left - before);
+    const int64_t y0 = std::max<int64_t>(0, top - before);
+    const int64_t x1 = std::min<int64_t>(target.width, left + glyph.width + after);
+    const int64_t y1 = std::min<int64_t>(target.height, top + glyph.height + after);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    CGlyphPlane coverage(glyph.width, glyph.height);
+    for (int32_t gy = 0; gy < glyph.height; ++gy) {
+        CoverRow(coverage.Row(gy),
+                 glyph.levels.data() + static_cast<size_t>(gy) * static_cast<size_t>(glyph.pitch), glyph.width,
+                 paint.antialias);
+    }
+    // For the rim: the largest coverage of each pixel and its left and right neighbours. The
+    // plane is taken as one run of bytes; where a neighbour lies in the next row it lies in the
+    // empty margin.
+    CGlyphPlane across(paint.outline ? glyph.width : 0, paint.outline ? glyph.height : 0);
+    if (paint.outline) MaxOfThree(across.PlaneRow(0) + 1, coverage.PlaneRow(0) + 1, coverage.Stride() * coverage.Rows() - 2);
+
+    const size_t pitch = static_cast<size_t>(target.width) * 4;
+    const int64_t gx0 = x0 - left;
+    const int64_t gx1 = x1 - left;
+    for (int64_t y = y0; y < y1; ++y) {
+        const int64_t gy = y - top;
+        const uint8_t* c = coverage.Row(gy);
+        const uint8_t* shadow = coverage.Row(gy - shadowOffset) - shadowOffset;
+        const uint8_t* above = paint.outline ? across.Row(gy - 1) : nullptr;
+        const uint8_t* level = paint.outline ? across.Row(gy) : nullptr;
+        const uint8_t* below = paint.outline ? across.Row(gy + 1) : nullptr;
+        uint8_t* p = target.bits + static_cast<size_t>(y) * pitch + static_cast<size_t>(x0) * 4;
+        for (int64_t gx = gx0; gx < gx1; ++gx, p += 4) {
+            const uint8_t a = c[gx];
+            if (paint.outline) {
+                if (a != 0) {
+                    SetBlack(p, Max(a, Max(c[gx + 1], below[gx])));
+                } else {
+                    const uint8_t around = Max(above[gx], Max(level[gx], below[gx]));
+                    if (p[3] < around) SetBlack(p, around);
+                }
+            }
+            if (paint.shadow && shadow[gx] != 0) PaintShadow(p, shadow[gx], paint.layer);
+            if (a == 0) continue;
+            if (paint.layer)
+                PaintLayerColor(p, paint.color, a);
+            else
+                PaintColor(p, paint.color, a);
+        }
+    }
 }
 
 }  // namespace kuv
