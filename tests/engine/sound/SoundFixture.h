@@ -15,6 +15,7 @@
 #include "engine/sound/DxSound.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundVolume.h"
+#include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/NullAudioOutput.h"
 #include "tests/engine/sound/FakeSndDec.h"
@@ -113,6 +114,25 @@ protected:
             frames -= step;
         }
         return left;
+    }
+    // The refill count once at least least quarters are handled and the refill pass that
+    // counted them has ended. The refill thread waits for the mixer before it refills, so every
+    // notification set by one output.Mix call is handled in the pass that handles the first of
+    // them; the sound's lock, taken here, is held by the thread for the whole pass.
+    uint32_t SettledRefills(kuv::CSound* sound, uint32_t least)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return sound->GetRefillCount() >= least; })) << least;
+        sound->IsStreaming();
+        return sound->GetRefillCount();
+    }
+    // The event the sound registered at offset of its buffer (kAudioNotifyStop: its first stop
+    // event); null when there is none.
+    static plat::CEvent* NotificationAt(kuv::CSound* sound, uint32_t offset)
+    {
+        for (const plat::AudioNotify& notify : sound->GetBuffer()->GetNotifications()) {
+            if (notify.offset == offset) return notify.event;
+        }
+        return nullptr;
     }
     // Starts counting for Mix after a Play.
     void Started(kuv::CSound* sound)

@@ -2,9 +2,7 @@
 // that a stream plays its data once, in order, and stops exactly where the data ends.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/engine/sound/SoundFixture.h"
@@ -59,17 +57,15 @@ TEST_F(SoundStreamTest, EachQuarterIsRefilledOnceItsLastFrameIsReached)
     kuv::CSound* sound = NewSound("long.snd", true);
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(sound->Play(0, false));
-    // The notification sits one block before the end of the quarter.
-    output.Mix(kQuarterFrames - 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(sound->GetRefillCount(), 0u);
-    output.Mix(1);
-    EXPECT_TRUE(WaitUntil([&] { return sound->GetRefillCount() == 1; }));
-    output.Mix(kQuarterFrames - 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(sound->GetRefillCount(), 1u);
-    output.Mix(1);
-    EXPECT_TRUE(WaitUntil([&] { return sound->GetRefillCount() == 2; }));
+    // The notification sits on the last frame of each quarter (frames 15999, 31999, 47999). Each
+    // mix passes one of them and stops a frame short of the next, so a notification a frame
+    // early would be set by the same call and counted in the same refill pass.
+    output.Mix(2 * kQuarterFrames - 2);   // to 31998
+    EXPECT_EQ(SettledRefills(sound, 1), 1u);
+    output.Mix(kQuarterFrames);   // to 47998
+    EXPECT_EQ(SettledRefills(sound, 2), 2u);
+    output.Mix(1);   // 47999
+    EXPECT_EQ(SettledRefills(sound, 3), 3u);
     GiveBack(sound);
 }
 
@@ -135,6 +131,80 @@ TEST_F(SoundStreamTest, RestartingAPlayingStreamStartsFromAFreshFill)
     Started(sound);
     const std::vector<int16_t> out = Mix(sound, 6 * kQuarterFrames);
     EXPECT_EQ(FirstMismatch(out, static_cast<uint32_t>(out.size()), frames, kBase), -1);
+    GiveBack(sound);
+}
+
+// A refill that comes only after the cursor has passed the end of the data inside the quarter
+// it fills stops the sound at once: the stop offset it sets would be reached a ring later.
+TEST_F(SoundStreamTest, ARefillThatComesAfterTheEndStopsTheSound)
+{
+    const uint32_t frames = 5 * kQuarterFrames + 1234;   // ends at ring frame 17234, in quarter 1
+    WriteSound("late.snd", FakeSoundFile(frames, kRate, 1, kBase));
+    kuv::CSound* sound = NewSound("late.snd", true);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->Play(0, false));
+    Started(sound);
+    Mix(sound, 4 * kQuarterFrames - 2);   // to 63998: quarters 2, 3 and 0 refilled
+    ASSERT_EQ(SettledRefills(sound, 3), 3u);
+    // One call over the ring's last frame (quarter 1's refill is due there) and on to ring frame
+    // 17998, past the end of the data, before the refill thread gets its turn.
+    output.Mix(kQuarterFrames + 2000);
+    EXPECT_EQ(SettledRefills(sound, 5), 5u);
+    EXPECT_FALSE(sound->IsPlaying());
+    GiveBack(sound);
+}
+
+// Notifications are taken in play order. One out of turn (quarter 1's before quarter 0's) is
+// dropped, not kept to be taken later as if its quarter had been played.
+TEST_F(SoundStreamTest, ANotificationOutOfTurnIsDropped)
+{
+    const uint32_t frames = 20 * kQuarterFrames;
+    WriteSound("turn.snd", FakeSoundFile(frames, kRate, 1, kBase));
+    kuv::CSound* sound = NewSound("turn.snd", true);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->Play(0, false));
+    Started(sound);
+    plat::CEvent* quarter1 = NotificationAt(sound, (2 * kQuarterFrames - 1) * 2);
+    ASSERT_NE(quarter1, nullptr);
+    quarter1->Set();
+    EXPECT_TRUE(WaitUntil([&] { return !quarter1->IsSet(); }));
+    EXPECT_EQ(SettledRefills(sound, 0), 0u);
+
+    const std::vector<int16_t> out = Mix(sound, 6 * kQuarterFrames);
+    EXPECT_EQ(FirstMismatch(out, static_cast<uint32_t>(out.size()), frames, kBase), -1);
+    GiveBack(sound);
+}
+
+// A notification that arrives as the old play stops (here: quarter 0's, delivered by the stop
+// inside the restart) belongs to the old play; the restart forgets it, so the new play's first
+// refill waits for its own quarter 0.
+TEST_F(SoundStreamTest, ARestartForgetsANotificationOfTheOldPlay)
+{
+    const uint32_t frames = 20 * kQuarterFrames;
+    WriteSound("old.snd", FakeSoundFile(frames, kRate, 1, kBase));
+    kuv::CSound* sound = NewSound("old.snd", true);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->Play(0, false));
+    Started(sound);
+    Mix(sound, 5000);
+    ASSERT_EQ(SettledRefills(sound, 0), 0u);
+
+    plat::CAudioBuffer* buffer = sound->GetBuffer();
+    const std::vector<plat::AudioNotify> registered = buffer->GetNotifications();
+    plat::CEvent* quarter0 = NotificationAt(sound, (kQuarterFrames - 1) * 2);
+    ASSERT_NE(quarter0, nullptr);
+    std::vector<plat::AudioNotify> withStop = registered;
+    withStop.push_back({plat::kAudioNotifyStop, quarter0});
+    ASSERT_TRUE(buffer->SetNotifications(withStop));
+    ASSERT_TRUE(sound->Play(0, false));
+    ASSERT_TRUE(buffer->SetNotifications(registered));
+    EXPECT_FALSE(quarter0->IsSet());
+    EXPECT_EQ(SettledRefills(sound, 0), 0u);
+
+    Started(sound);
+    const std::vector<int16_t> out = Mix(sound, 3 * kQuarterFrames);
+    EXPECT_EQ(FirstMismatch(out, static_cast<uint32_t>(out.size()), frames, kBase), -1);
+    EXPECT_EQ(SettledRefills(sound, 3), 3u);   // at 15999, 31999 and 47999
     GiveBack(sound);
 }
 
