@@ -3,6 +3,7 @@
 
 #include "engine/BuildSettings.h"
 #include "engine/ErrLog.h"
+#include "engine/app/AppMessageSink.h"
 #include "engine/data/DataSource.h"
 #include "engine/data/FileCtrl.h"
 #include "engine/graphics/GrpCtrl.h"
@@ -20,36 +21,56 @@ namespace kuv {
 
 extern CGrpCtrl g_GrpCtrl;
 
+namespace {
+
+// "0"-"9" as their full-width forms; other bytes as they stand.
+std::string FullWidthDigits(const std::string& ascii)
+{
+    static const char* const kDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    std::string wide;
+    for (char c : ascii) wide += c >= '0' && c <= '9' ? kDigits[c - '0'] : std::string(1, c);
+    return wide;
+}
+
+}  // namespace
+
 CKuvApp::CKuvApp() : m_spriteCtrl(std::make_unique<CSpriteCtrl>())
 {
     m_menuEnabled.fill(0);
 }
 
-CKuvApp::~CKuvApp() = default;
+CKuvApp::~CKuvApp()
+{
+    // An application dropped without ExitInstance leaves no sink behind that points at it.
+    if (m_messageSink != nullptr && GetMessageSink() == m_messageSink.get()) SetMessageSink(m_replacedSink);
+}
 
 // ---- start-up ----
 
 bool CKuvApp::GetSystemInfo()
 {
     org::CIniFile ini;
-    // A missing Kuv.inf is not reported here: every key keeps its default, and start-up fails
-    // later when the image decoder library it names cannot be loaded.
-    if (ini.Load("Kuv.inf", org::kOpenRead)) {
-        int32_t value = 0;
-        if (ini.GetInt("system", "fullscreen", &value)) m_fullScreen = value != 0 ? 1 : 0;
-        if (ini.GetInt("system", "window_w", &value)) m_size[SIZE_WINDOW_W] = value;
-        if (ini.GetInt("system", "window_h", &value)) m_size[SIZE_WINDOW_H] = value;
-        static const struct {
-            int index;
-            const char* key;
-        } kKeys[] = {{STR_TITLE, "Title"},          {STR_BRAND, "brand"},
-                     {STR_CODE_NAME, "code name"},  {STR_HELP, "help"},
-                     {STR_DLL_GRP, "GraphicDecodeDLL"}, {STR_DLL_SND, "SoundDLL"},
-                     {STR_DLL_MOV, "MovieDLL"},     {STR_STR_FILE, "StrFile"}};
-        for (const auto& key : kKeys) {
-            const org::CString text = ini.GetString("system", key.key);
-            if (!text.IsNull()) m_strings[key.index] = text;
-        }
+    // Without Kuv.inf nothing names the libraries, the title or the window: the game cannot
+    // start, and the player is told which file is missing rather than a library without a name.
+    if (!ini.Load("Kuv.inf", org::kOpenRead)) {
+        WriteErrLog("CKuvApp::GetSystemInfo(){ ini.Load( Kuv.inf ) == false }\n");
+        m_systemInfoFile = "Kuv.inf";
+        return false;
+    }
+    int32_t value = 0;
+    if (ini.GetInt("system", "fullscreen", &value)) m_fullScreen = value != 0 ? 1 : 0;
+    if (ini.GetInt("system", "window_w", &value)) m_size[SIZE_WINDOW_W] = value;
+    if (ini.GetInt("system", "window_h", &value)) m_size[SIZE_WINDOW_H] = value;
+    static const struct {
+        int index;
+        const char* key;
+    } kKeys[] = {{STR_TITLE, "Title"},          {STR_BRAND, "brand"},
+                 {STR_CODE_NAME, "code name"},  {STR_HELP, "help"},
+                 {STR_DLL_GRP, "GraphicDecodeDLL"}, {STR_DLL_SND, "SoundDLL"},
+                 {STR_DLL_MOV, "MovieDLL"},     {STR_STR_FILE, "StrFile"}};
+    for (const auto& key : kKeys) {
+        const org::CString text = ini.GetString("system", key.key);
+        if (!text.IsNull()) m_strings[key.index] = text;
     }
     char folder[4096];
     const bool found = IsCurrentDirBase() ? ::GetCurrentDir(folder, sizeof folder) : ::GetExecPath(folder, sizeof folder);
@@ -65,10 +86,18 @@ bool CKuvApp::GetSystemInfo()
 bool CKuvApp::InitInstance()
 {
     if (m_platform == nullptr) return false;
+    // From here on a picture or sound that fails tells the player which file it was.
+    m_messageSink = std::make_unique<CAppMessageSink>(*this);
+    m_replacedSink = GetMessageSink();
+    SetMessageSink(m_messageSink.get());
 
     if (!GetSystemInfo()) {
         WriteErrLog("CKuvApp::InitInstance(){ GetSystemInfo() == false }\n");
-        ShowKeyMessage("システム情報のロードに失敗しました。", plat::MB_OK_ONLY);
+        const char* key = "システム情報のロードに失敗しました。";
+        std::string text;
+        if (!KeyMessageBox(key, text)) text = key;
+        if (!m_systemInfoFile.empty()) text += "\n" + m_systemInfoFile;
+        MessageBox(text.c_str(), plat::MB_OK_ONLY);
         return false;
     }
     if (!LoadConfig(m_config)) SaveConfig(m_config);
@@ -112,7 +141,10 @@ bool CKuvApp::CheckScreen()
     const bool known = m_platform->ScreenInfo().GetPrimaryScreen(screen);
     if (known && (screen.width < m_size[SIZE_WINDOW_W] || screen.height < m_size[SIZE_WINDOW_H])) {
         WriteErrLog("CKuvApp::InitInstance(){ screen size < window size }\n");
-        MessageBox("画面サイズを８００×６００以上にしてから起動して下さい。", plat::MB_OK_ONLY);
+        // The size the game needs, in the full-width digits of the message.
+        const std::string size = FullWidthDigits(std::to_string(m_size[SIZE_WINDOW_W])) + "×" +
+                                 FullWidthDigits(std::to_string(m_size[SIZE_WINDOW_H]));
+        MessageBox(("画面サイズを" + size + "以上にしてから起動して下さい。").c_str(), plat::MB_OK_ONLY);
         return false;
     }
     if (!known || screen.depth < 16) {
@@ -261,6 +293,8 @@ int CKuvApp::ExitInstance()
     if (m_lock) m_lock->Release();
     m_lock.reset();
     m_ownsInstance = false;
+    if (m_messageSink != nullptr && GetMessageSink() == m_messageSink.get()) SetMessageSink(m_replacedSink);
+    m_messageSink.reset();
     return 0;
 }
 

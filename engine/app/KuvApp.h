@@ -38,6 +38,7 @@ class CMainWnd;
 class CSpriteCtrl;
 class CSndPack;
 class CSptCtrl;
+class IMessageSink;
 class ISptHost;
 
 // Indices of the setting strings.
@@ -78,7 +79,8 @@ public:
     bool InitInstance();
     bool Initialize();
     int ExitInstance();
-    // Reads Kuv.inf of the current folder and sets the game folder.
+    // Reads Kuv.inf of the current folder and sets the game folder. False when Kuv.inf cannot be
+    // read or the folder cannot be had.
     bool GetSystemInfo();
 
     // ---- frame loop (KuvAppFrame.cpp) ----
@@ -328,6 +330,11 @@ private:
     std::list<std::unique_ptr<CSpriteCtrl>> m_pushedSprites;   // the latest first
     IGraphic* m_thumbnail = nullptr;
     std::unique_ptr<CSndPack> m_quickSaveSound;
+    // Shows the messages of the code below (installed from start-up to exit); the sink it
+    // replaced comes back at exit.
+    std::unique_ptr<IMessageSink> m_messageSink;
+    IMessageSink* m_replacedSink = nullptr;
+    std::string m_systemInfoFile;   // the file GetSystemInfo could not read, for the message
 };
 
 }  // namespace kuv

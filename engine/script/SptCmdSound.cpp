@@ -17,8 +17,9 @@ bool SoundOff(ISptHost* host)
     return host == nullptr || !host->IsSoundAvailable();
 }
 
-// The strings-file text with its first "%s" replaced by the file name and "%%" by "%". The text
-// comes from a data file, so it is never used as a printf format.
+// The strings-file text with its first "%s" replaced by the file name and "%%" by "%"; a text
+// without "%s" gets the file name on a line of its own, so the player always learns which file
+// it was. The text comes from a data file, so it is never used as a printf format.
 std::string WithFileName(const std::string& text, const char* file)
 {
     std::string result;
@@ -39,6 +40,7 @@ std::string WithFileName(const std::string& text, const char* file)
         }
         result += text[i];
     }
+    if (!named && file != nullptr) result += std::string("\n") + file;
     return result;
 }
 

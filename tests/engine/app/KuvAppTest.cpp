@@ -18,15 +18,18 @@ using testsupport::FakeAppPlatform;
 using testsupport::KuvAppTest;
 using testsupport::KuvAppRunningTest;
 
-TEST_F(KuvAppTest, SystemInfoWithoutKuvInfKeepsDefaults)
+TEST_F(KuvAppTest, SystemInfoNeedsKuvInf)
 {
-    ASSERT_TRUE(app.GetSystemInfo());
+    EXPECT_FALSE(app.GetSystemInfo());
     EXPECT_TRUE(app.GetString(kuv::STR_TITLE).IsNull());
-    EXPECT_EQ(app.GetSize(kuv::SIZE_WINDOW_W), 0);
-    EXPECT_STREQ(app.GetString(kuv::STR_EXEC_DIR).GetBuf(), dir.Logical().c_str());
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(platform.messages.size(), 1u);   // the file is named, nothing follows
+    EXPECT_EQ(platform.messages[0], "システム情報のロードに失敗しました。\nKuv.inf");
+    app.ExitInstance();
 
     WriteKuvInf("fullscreen=1\r\n");
     ASSERT_TRUE(app.GetSystemInfo());
+    EXPECT_STREQ(app.GetString(kuv::STR_EXEC_DIR).GetBuf(), dir.Logical().c_str());
     EXPECT_STREQ(app.GetString(kuv::STR_TITLE).GetBuf(), "テスト");
     EXPECT_STREQ(app.GetString(kuv::STR_CODE_NAME).GetBuf(), "code");
     EXPECT_EQ(app.GetSize(kuv::SIZE_WINDOW_H), 600);
@@ -56,6 +59,7 @@ TEST_F(KuvAppTest, StartUpChecksFailInOrderWithTheirMessages)
         const char* message;
     } cases[] = {
         {"small screen", {640, 480, 24}, false, "画面サイズを８００×６００以上にしてから起動して下さい。"},
+        {"screen narrower than the game", {799, 600, 24}, false, "画面サイズを８００×６００以上にしてから起動して下さい。"},
         {"few colours", {1024, 768, 8}, false, "画面の色をHigh-color以上にして実行して下さい。"},
         {"on a disc", {1024, 768, 24}, true, "ＣＤ－ＲＯＭドライブ上からは実行できません。"},
     };
@@ -76,6 +80,16 @@ TEST_F(KuvAppTest, StartUpChecksFailInOrderWithTheirMessages)
         fresh.ExitInstance();
         EXPECT_FALSE(local.screenSaver.inhibited) << c.name;
     }
+    // The size asked for is the game's own.
+    dir.WriteHostFile("Kuv.inf", "[system]\r\nTitle=t\r\nwindow_w=1280\r\nwindow_h=720\r\n");
+    FakeAppPlatform local(dir);
+    local.screenInfo.screen = {1024, 768, 24};
+    kuv::CKuvApp fresh;
+    fresh.SetPlatform(&local);
+    EXPECT_FALSE(fresh.InitInstance());
+    ASSERT_EQ(local.messages.size(), 1u);
+    EXPECT_EQ(local.messages[0], "画面サイズを１２８０×７２０以上にしてから起動して下さい。");
+    fresh.ExitInstance();
 }
 
 TEST_F(KuvAppTest, MinimalInstallationAsksForTheDiscUntilCancelled)
@@ -196,7 +210,8 @@ TEST_F(KuvAppRunningTest, RedrawIsClippedToTheBackBuffer)
     for (const auto& c : cases) {
         RepaintWith(shade, 0, 0, &c.area);
         ASSERT_FALSE(platform.window->presented.empty()) << c.area.left;
-        const RECT& shown = platform.window->presented.back().rect;
+        // As the engine asked for it: the window would clip it too, so its own clip hides nothing.
+        const RECT& shown = platform.window->presented.back().requested;
         EXPECT_EQ(shown.left, c.shown.left);
         EXPECT_EQ(shown.top, c.shown.top);
         EXPECT_EQ(shown.right, c.shown.right);

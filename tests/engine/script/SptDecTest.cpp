@@ -122,8 +122,11 @@ TEST(SptDecTest, StripCommentBlanksCommentsInPlace)
         {"\"a\r\n;b\" ;c", "\"a\r\n;b\"   "},
         {"\"a;b\r\n;c", "\"a;b\r\n;c"},
         {"S \"/*\" x */\r\n", "S \"/*\" x   \r\n"},
-        // A lead byte takes the next byte with it, so that byte cannot open a quote.
-        {"\x81\";x", "\x81\"  "},
+        // A lead byte takes a trail byte with it, so that byte cannot open a quote ...
+        {"\x81\x7B\";x", "\x81\x7B\";x"},
+        {"\x81\x40;x", "\x81\x40  "},
+        // ... but a quote is never a trail byte: after a lone lead byte it opens a string.
+        {"\x81\";x", "\x81\";x"},
         {"ソ;x\r\n", "ソ  \r\n"},
         {"", ""},
     };

@@ -329,6 +329,9 @@ TEST_F(SptSoundTest, AFailedPlayTellsThePlayerAndTheScriptGoesOn)
     // Format directives other than the first %s are shown as they stand.
     host.keyTexts["ERR_FILE_PLAY"] = "%s %s %d %n";
     EXPECT_EQ(RunTick("SE_P 1, \"none.snd\", 0, 0\r\n"), Events{"message:none.snd %s %d %n\n(ErrCode=1-1-d)"});
+    // A text that does not place the file name gets it on a line of its own.
+    host.keyTexts["ERR_FILE_PLAY"] = "再生できません。";
+    EXPECT_EQ(RunTick("BGM_P 1, \"none.snd\", 0, 1\r\n"), Events{"message:再生できません。\nnone.snd\n(ErrCode=1-1-d)"});
     // Without the text no message is shown.
     host.keyTexts.clear();
     EXPECT_EQ(RunTick("VOICE_P \"none.snd\"\r\nok\r\n", 2), Events{"mes:ok"});
