@@ -54,7 +54,7 @@ bool FakeGameWindow::FireTimer(uint32_t id)
 
 void FakeGameWindow::Present(const RECT& rect, const uint8_t* bits, int32_t width, int32_t height, int32_t pitch)
 {
-    Presented shot{RECT{0, 0, 0, 0}, {}};
+    Presented shot{rect, RECT{0, 0, 0, 0}, {}};
     const bool usable = bits != nullptr && width > 0 && height > 0 && int64_t{pitch} >= int64_t{width} * 4;
     const int32_t left = std::max(rect.left, 0);
     const int32_t top = std::max(rect.top, 0);

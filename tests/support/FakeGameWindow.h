@@ -33,8 +33,10 @@ public:
     // Interval of a running timer, 0 when it is not running.
     uint32_t TimerInterval(uint32_t id) const;
 
-    // One Present call, after clipping to the surface (an empty rect when nothing was left).
+    // One Present call: the rectangle as the caller gave it, and as clipped to the back buffer
+    // and the surface (an empty rect when nothing was left).
     struct Presented {
+        RECT requested;
         RECT rect;
         std::vector<uint32_t> pixels;   // the rectangle's pixels as passed, row by row
         uint32_t Pixel(int32_t x, int32_t y) const;   // by surface coordinates inside rect

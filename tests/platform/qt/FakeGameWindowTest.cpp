@@ -42,8 +42,11 @@ TEST(FakeGameWindowTest, PresentClipsAndStoresPixelsLikeTheRealWindow)
         for (int32_t x = 0; x < qttest::kGameW; ++x)
             ASSERT_EQ(fake.SurfacePixel(x, y), shown.pixel(x, y)) << x << "," << y;
 
-    // Each call is recorded with its clipped rectangle.
+    // Each call is recorded with the rectangle as given and as clipped.
     ASSERT_EQ(fake.presented.size(), 5u);
+    EXPECT_EQ(fake.presented[1].requested.left, -20);
+    EXPECT_EQ(fake.presented[2].requested.right, 400);
+    EXPECT_EQ(fake.presented[2].requested.bottom, 400);
     EXPECT_EQ(fake.presented[1].rect.left, 0);
     EXPECT_EQ(fake.presented[1].rect.right, 5);
     EXPECT_EQ(fake.presented[2].rect.right, 150);   // the back buffer's edge
