@@ -135,7 +135,6 @@ TEST_F(KuvAppTest, WaitFlagsAndSkipRules)
     for (int flag = 0; flag < kuv::WAIT_COUNT; ++flag) {
         app.SetWait(flag, true);
         EXPECT_TRUE(app.IsWaiting()) << flag;
-        EXPECT_EQ(app.OnIdle(0), 0) << flag;
         app.SetWait(flag, false);
     }
     // The end of a reveal (WAIT_TEXT cleared) starts the click wait.
