@@ -98,19 +98,17 @@ void RuleDelayFadeFrame(benchmark::State& state)
     }
 }
 
-void BM_FadeCheckerFrame(benchmark::State& state)
+void FadeCheckerFrame(benchmark::State& state)
 {
     Screens& s = TheScreens();
-    kuv::FADE_TABLES tables;
-    kuv::MakeFadeOutTables(128, 255, 255, 255, tables);
+    const kuv::FADE_STEP step = kuv::FadeOutStep(128, 255, 255, 255);
     int parity = 0;
     for (auto _ : state) {
-        kuv::FadeCheckerFrame(s.View(s.work), s.View(s.from), tables, parity);
+        kuv::FadeCheckerFrame(s.View(s.work), s.View(s.from), step, parity);
         parity ^= 1;
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FadeCheckerFrame);
 
 void BM_MosaicFrame(benchmark::State& state)
 {
@@ -143,13 +141,14 @@ int main(int argc, char** argv)
     benchsupport::RegisterPerPath("BM_RuleWipeFrame", RuleWipeFrame);
     benchsupport::RegisterPerPath("BM_RuleFadeFrame", RuleFadeFrame);
     benchsupport::RegisterPerPath("BM_RuleDelayFadeFrame", RuleDelayFadeFrame);
+    benchsupport::RegisterPerPath("BM_FadeCheckerFrame", FadeCheckerFrame);
     benchsupport::RatioReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
     benchsupport::PrintPathRatios(reporter, "cross-fade frame / memcpy", "BM_CrossFadeFrame", "BM_Memcpy");
     benchsupport::PrintPathRatios(reporter, "rule wipe frame / memcpy", "BM_RuleWipeFrame", "BM_Memcpy");
     benchsupport::PrintPathRatios(reporter, "rule fade frame / memcpy", "BM_RuleFadeFrame", "BM_Memcpy");
     benchsupport::PrintPathRatios(reporter, "delayed rule fade frame / memcpy", "BM_RuleDelayFadeFrame", "BM_Memcpy");
-    reporter.PrintRatio("colour fade frame / memcpy", "BM_FadeCheckerFrame", "BM_Memcpy");
+    benchsupport::PrintPathRatios(reporter, "colour fade frame / memcpy", "BM_FadeCheckerFrame", "BM_Memcpy");
     reporter.PrintRatio("mosaic frame, block 2 / memcpy", "BM_MosaicFrame/2", "BM_Memcpy");
     reporter.PrintRatio("mosaic frame, block 16 / memcpy", "BM_MosaicFrame/16", "BM_Memcpy");
     reporter.PrintRatio("stretch frame / memcpy", "BM_StretchFrame", "BM_Memcpy");

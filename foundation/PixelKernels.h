@@ -24,6 +24,11 @@ struct PIXEL_KERNELS {
     // d; a >= 254 copies the colour of s and sets alpha 255; otherwise the colour of d moves
     // toward s by a / 256 as in blendRow and alpha stays.
     void (*alphaBlendRow)(uint8_t* d, const uint8_t* s, int32_t width, uint32_t opacity);
+    // The pixels x of the row with x % 2 == first: each colour channel v of s becomes
+    // (base[channel] + v x scale) / 255 in d, base indexed blue, green, red, with
+    // base + 255 x scale at most 65025; d keeps its alpha, and its other pixels.
+    void (*fadeCheckerRow)(uint8_t* d, const uint8_t* s, int32_t width, int32_t first, const uint16_t* base,
+                           uint32_t scale);
     // d = t (all four bytes) where (w ^ flip) > threshold, else f. One rule byte per pixel.
     void (*ruleWipeRow)(uint8_t* d, const uint8_t* t, const uint8_t* f, const uint8_t* w, int32_t width,
                         uint32_t flip, int32_t threshold);

@@ -62,42 +62,54 @@ PIXEL_VIEW ViewOf(const IGraphic* image)
     return v;
 }
 
+FADE_STEP FadeOutStep(int32_t p, uint8_t r, uint8_t g, uint8_t b)
+{
+    p = std::clamp(p, 0, 255);
+    FADE_STEP step;
+    const int32_t target[3] = {b, g, r};
+    for (int c = 0; c < 3; ++c) step.base[c] = static_cast<uint16_t>(target[c] * p);
+    step.scale = static_cast<uint16_t>(255 - p);
+    return step;
+}
+
+FADE_STEP FadeInStep(int32_t u, uint8_t r, uint8_t g, uint8_t b)
+{
+    u = std::clamp(u, 0, 255);
+    FADE_STEP step;
+    const int32_t target[3] = {b, g, r};
+    for (int c = 0; c < 3; ++c) step.base[c] = static_cast<uint16_t>(target[c] * (255 - u));
+    step.scale = static_cast<uint16_t>(u);
+    return step;
+}
+
+namespace {
+
+void WriteTables(const FADE_STEP& step, FADE_TABLES& tables)
+{
+    for (int c = 0; c < 3; ++c) {
+        for (int32_t i = 0; i < 256; ++i) tables[c][i] = static_cast<uint8_t>((step.base[c] + i * step.scale) / 255);
+    }
+}
+
+}  // namespace
+
 void MakeFadeOutTables(int32_t p, uint8_t r, uint8_t g, uint8_t b, FADE_TABLES& tables)
 {
-    const int32_t target[3] = {b, g, r};
-    p = std::clamp(p, 0, 255);
-    for (int c = 0; c < 3; ++c) {
-        for (int32_t i = 0; i < 256; ++i) tables[c][i] = static_cast<uint8_t>((target[c] * p + i * (255 - p)) / 255);
-    }
+    WriteTables(FadeOutStep(p, r, g, b), tables);
 }
 
 void MakeFadeInTables(int32_t u, uint8_t r, uint8_t g, uint8_t b, FADE_TABLES& tables)
 {
-    const int32_t target[3] = {b, g, r};
-    u = std::clamp(u, 0, 255);
-    for (int c = 0; c < 3; ++c) {
-        for (int32_t i = 0; i < 256; ++i)
-            tables[c][i] = static_cast<uint8_t>(std::min(255, (target[c] * (255 - u) + i * u) / 255));
-    }
+    WriteTables(FadeInStep(u, r, g, b), tables);
 }
 
-void FadeCheckerFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& src, const FADE_TABLES& tables, int parity)
+void FadeCheckerFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& src, const FADE_STEP& step, int parity)
 {
     if (!HasPixels(dst) || !HasPixels(src)) return;
     const int32_t width = CommonWidth(dst, src);
     const int32_t height = CommonHeight(dst, src);
-    const uint8_t* tb = tables[0];
-    const uint8_t* tg = tables[1];
-    const uint8_t* tr = tables[2];
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* d = Row(dst, y);
-        const uint8_t* s = Row(src, y);
-        for (int32_t x = (y + parity) & 1; x < width; x += 2) {
-            d[x * 4 + 0] = tb[s[x * 4 + 0]];
-            d[x * 4 + 1] = tg[s[x * 4 + 1]];
-            d[x * 4 + 2] = tr[s[x * 4 + 2]];
-        }
-    }
+    const auto fadeRow = org::PixelKernels().fadeCheckerRow;
+    for (int32_t y = 0; y < height; ++y) fadeRow(Row(dst, y), Row(src, y), width, (y + parity) & 1, step.base, step.scale);
 }
 
 void CrossFadeRows(const PIXEL_VIEW& dst, const PIXEL_VIEW& from, const PIXEL_VIEW& to, int32_t level,
@@ -220,9 +232,17 @@ void StretchFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& src, const RECT& sour
     const int64_t spanX = static_cast<int64_t>(source.right) - source.left;
     const int64_t spanY = static_cast<int64_t>(source.bottom) - source.top;
     for (int32_t x = 0; x < dst.width; ++x) column[x] = at(x, source.left, spanX, dst.width, src.width);
+    int32_t previous = -1;
     for (int32_t y = 0; y < dst.height; ++y) {
-        const uint8_t* s = Row(src, at(y, source.top, spanY, dst.height, src.height));
+        const int32_t sy = at(y, source.top, spanY, dst.height, src.height);
         uint8_t* d = Row(dst, y);
+        // A zoom in repeats source rows: a repeated row is a copy of the row above.
+        if (sy == previous) {
+            std::memcpy(d, Row(dst, y - 1), static_cast<size_t>(dst.width) * 4);
+            continue;
+        }
+        previous = sy;
+        const uint8_t* s = Row(src, sy);
         for (int32_t x = 0; x < dst.width; ++x) Store(d + x * 4, Load(s + column[x] * 4));
     }
 }

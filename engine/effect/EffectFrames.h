@@ -22,15 +22,25 @@ struct PIXEL_VIEW {
 
 PIXEL_VIEW ViewOf(const IGraphic* image);
 
-// Per-channel tables of a colour fade, indexed blue, green, red.
-using FADE_TABLES = uint8_t[3][256];
+// One frame of a colour fade: a channel of value i becomes (base[c] + i x scale) / 255, base
+// indexed blue, green, red; base + 255 x scale never passes 255 x 255.
+struct FADE_STEP {
+    uint16_t base[3] = {};
+    uint16_t scale = 0;
+};
 // Fade out at progress p (0-255): (c x p + i x (255 - p)) / 255.
+FADE_STEP FadeOutStep(int32_t p, uint8_t r, uint8_t g, uint8_t b);
+// Fade in at progress u (0-255): (c x (255 - u) + i x u) / 255, which never passes 255.
+FADE_STEP FadeInStep(int32_t u, uint8_t r, uint8_t g, uint8_t b);
+
+// The same steps written out as per-channel tables, indexed blue, green, red.
+using FADE_TABLES = uint8_t[3][256];
 void MakeFadeOutTables(int32_t p, uint8_t r, uint8_t g, uint8_t b, FADE_TABLES& tables);
-// Fade in at progress u (0-255): min(255, (c x (255 - u) + i x u) / 255).
 void MakeFadeInTables(int32_t u, uint8_t r, uint8_t g, uint8_t b, FADE_TABLES& tables);
+
 // Rewrites half of the pixels, those whose (x + y) mod 2 is parity: blue, green and red of the
-// destination = the tables applied to the source; the destination alpha stays.
-void FadeCheckerFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& src, const FADE_TABLES& tables, int parity);
+// destination = the step applied to the source; the destination alpha stays.
+void FadeCheckerFrame(const PIXEL_VIEW& dst, const PIXEL_VIEW& src, const FADE_STEP& step, int parity);
 
 // Blends every second row, starting at row firstRow (0 or 1), from toward to by level (as
 // BlendPixelRows: 0 gives from and 255 gives to, all four bytes).

@@ -15,11 +15,10 @@ bool DrawFadeOut(const EFFECT_HOST& host, const FADE_PARAM& p)
     if (!th.Init(p.image)) return false;
     IGraphic* work = th.GetWork();
     const int32_t time = th.Scale(p.time);
-    FADE_TABLES tables;
     int parity = 0;
     RunEffectFrames(th, time, true, [&](int64_t elapsed) {
-        MakeFadeOutTables(static_cast<int32_t>(EffectProgress(elapsed, time, 255)), p.r, p.g, p.b, tables);
-        FadeCheckerFrame(ViewOf(work), ViewOf(p.image), tables, parity);
+        const FADE_STEP step = FadeOutStep(static_cast<int32_t>(EffectProgress(elapsed, time, 255)), p.r, p.g, p.b);
+        FadeCheckerFrame(ViewOf(work), ViewOf(p.image), step, parity);
         parity ^= 1;
         th.PresentWhole(work);
         return true;
@@ -36,15 +35,13 @@ bool DrawFadeIn(const EFFECT_HOST& host, const FADE_PARAM& p)
     IGraphic* work = th.GetWork();
     work->Fill(p.r, p.g, p.b, 0);
     const int32_t time = th.Scale(p.time);
-    FADE_TABLES tables;
     int parity = 0;
     int64_t drawn = -1;
     RunEffectFrames(th, time, true, [&](int64_t elapsed) {
         const int64_t u = EffectProgress(elapsed, time, 255);
         if (u == drawn) return false;
         drawn = u;
-        MakeFadeInTables(static_cast<int32_t>(u), p.r, p.g, p.b, tables);
-        FadeCheckerFrame(ViewOf(work), ViewOf(p.image), tables, parity);
+        FadeCheckerFrame(ViewOf(work), ViewOf(p.image), FadeInStep(static_cast<int32_t>(u), p.r, p.g, p.b), parity);
         parity ^= 1;
         th.PresentWhole(work);
         return true;

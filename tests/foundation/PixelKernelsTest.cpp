@@ -109,6 +109,22 @@ TEST_P(PixelKernelsTest, HandWorkedPixels)
             EXPECT_EQ(std::vector<uint8_t>(d.Px(x), d.Px(x) + 4), (std::vector<uint8_t>{160, 75, 63, 0x81})) << "tint";
         EXPECT_TRUE(d.TailIntact());
 
+        // Colour fade of the odd pixels half-way to white: base 255 x 128 = 32640, scale 127.
+        // Blue 0 gives 32640 / 255 = 128; green 255 gives 65025 / 255 = 255; red 100 gives
+        // 45340 / 255 = 177. Even pixels and every alpha stay.
+        for (int32_t x = 0; x < width; ++x) {
+            d.Set(x, 5, 6, 7, 0x44);
+            f.Set(x, 0, 255, 100, 0x99);
+        }
+        const uint16_t halfWhite[3] = {32640, 32640, 32640};
+        K().fadeCheckerRow(d.Px(0), f.Px(0), width, 1, halfWhite, 127);
+        for (int32_t x = 0; x < width; ++x) {
+            const std::vector<uint8_t> want = x % 2 == 1 ? std::vector<uint8_t>{128, 255, 177, 0x44}
+                                                         : std::vector<uint8_t>{5, 6, 7, 0x44};
+            EXPECT_EQ(std::vector<uint8_t>(d.Px(x), d.Px(x) + 4), want) << "fade, x " << x;
+        }
+        EXPECT_TRUE(d.TailIntact());
+
         // Rule wipe, key > 128: level 200 takes to, 128 stays on from; flipped, 100 becomes 155.
         const uint8_t levels[4] = {200, 128, 100, 0};
         for (int32_t x = 0; x < width; ++x) {
@@ -247,6 +263,18 @@ TEST_P(PixelKernelsTest, NoiseMatchesThePerByteRules)
             // Bytes 1 and 3 (the mask's set bytes on a little-endian host) stay; the others come
             // from the source.
             check("mergeRow", d, [&](int32_t x, int c) { return c % 2 == 1 ? S(x, c) : T(x, c); });
+        }
+        for (int32_t first : {0, 1}) {
+            // Toward blue 30, green 200, red 255 at progress 90 (out) and the full range of scales.
+            const uint16_t base[3] = {30 * 90, 200 * 90, 255 * 90};
+            for (uint32_t scale : {0u, 1u, 165u}) {
+                Row d = start;
+                K().fadeCheckerRow(d.Px(0), t.Px(0), width, first, base, scale);
+                check("fadeCheckerRow", d, [&](int32_t x, int c) {
+                    if (x % 2 != first || c == 3) return S(x, c);
+                    return static_cast<int>((base[c] + T(x, c) * scale) / 255);
+                });
+            }
         }
         for (int32_t threshold : {0, 99, 254, 255}) {
             for (uint32_t flip : {0u, 0xFFu}) {
