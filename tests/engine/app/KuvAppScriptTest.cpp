@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <string>
 
 #include "engine/app/KuvApp.h"
@@ -89,6 +90,45 @@ TEST_F(KuvAppScriptTest, AnUnreadableSystemSaveIsNeverReplaced)
     for (int i = 0; i < 10; ++i) next.OnIdle(0);   // runs the global assignment
     next.ExitInstance();
     EXPECT_EQ(dir.ReadHostFile("Save/sys.sav"), foreign);
+}
+
+// Lines read after the last change of a global variable reach the system save at exit.
+class KuvAppReadMarksTest : public testsupport::KuvAppRunningTest {
+protected:
+    std::string StartScript() const override
+    {
+        return "[start]\r\n@G1=1\r\n一行目\r\n二行目\r\n三行目\r\n四行目\r\n五行目\r\n";
+    }
+    // The next line the script shows, and whether it had been read before.
+    static std::pair<std::string, bool> NextLine(kuv::CKuvApp& engine)
+    {
+        engine.OnClick();
+        for (int i = 0; i < 100 && engine.OnIdle(0) != 0; ++i) {
+        }
+        return {org::ToStdString(engine.GetLastMessage()), engine.GetSptCtrl()->GetReadTracker().IsRead()};
+    }
+};
+
+TEST_F(KuvAppReadMarksTest, ReadMarksMadeAfterTheLastGlobalChangeAreKeptAtExit)
+{
+    app.GetConfig().messageNoWait = 1;
+    EXPECT_EQ(NextLine(app).first, "一行目");
+    EXPECT_EQ(NextLine(app).first, "二行目");
+    EXPECT_EQ(NextLine(app).first, "三行目");
+    EXPECT_EQ(NextLine(app).first, "四行目");   // shown, not yet gone past
+    app.ExitInstance();
+
+    kuv::CKuvApp next;
+    next.SetPlatform(&platform);
+    ASSERT_TRUE(next.InitInstance());
+    next.GetConfig().messageNoWait = 1;
+    using Line = std::pair<std::string, bool>;
+    EXPECT_EQ(NextLine(next), Line("一行目", true));
+    EXPECT_EQ(NextLine(next), Line("二行目", true));
+    EXPECT_EQ(NextLine(next), Line("三行目", true));
+    EXPECT_EQ(NextLine(next), Line("四行目", false));
+    EXPECT_EQ(NextLine(next), Line("五行目", false));
+    next.ExitInstance();
 }
 
 using KuvAppStartTest = testsupport::KuvAppTest;
