@@ -4,8 +4,15 @@
 
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/app/KuvApp.h"
+#include "engine/app/MainWnd.h"
 #include "engine/data/BackLog.h"
+#include "engine/screens/MesWnd.h"
+#include "engine/script/SptCtrl.h"
+#include "engine/script/SptSound.h"
+#include "engine/sound/ISound.h"
+#include "tests/engine/SampleGameFiles.h"
 #include "tests/engine/app/KuvAppFixture.h"
 
 namespace {
@@ -124,6 +131,164 @@ TEST_F(KuvAppMessageTest, ChannelVolumesAreScaledByTheMasterVolume)
     for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(app.GetVolume(channel), expected[channel]) << channel;
     EXPECT_EQ(app.GetVolume(4), 0);
     EXPECT_EQ(app.GetVolume(-1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample game's message window, characters and voices with the sound library, on the null
+// output: a voice plays until the test mixes it (it never does here).
+class KuvAppVoicedMessageTest : public testsupport::KuvAppRunningTest {
+protected:
+    static constexpr const char* kVoiced = "ミオ(mio_001.ogg)：声のある行";
+
+    std::string StartScript() const override
+    {
+        return "[start]\r\nSetMesWnd 0, 420, \"メッセウィンドウ\", \"メッセスキップ\"\r\nCLK 0\r\n";
+    }
+    void WriteGameFiles() override
+    {
+        EXPECT_TRUE(testsupport::CopySampleGame(dir));
+        dir.WriteHostFile("SNR/start.txt", StartScript());
+        dir.WriteHostFile("System/Sound.so", testsupport::SampleGameFile("System/Sound.so"));
+        WriteKuvInf("SoundDLL=System\\Sound.dll\r\n");
+    }
+    void SetUp() override
+    {
+        KuvAppRunningTest::SetUp();
+        app.GetConfig().effectSpeed = 0;   // the message window opens at once
+        for (int i = 0; i < 10 && app.OnIdle(0) != 0; ++i) {
+        }
+        app.SetWait(kuv::WAIT_CLICK, false);
+        app.GetConfig().skipMode = 0;
+        app.GetConfig().messageNoWait = 1;
+    }
+    void TearDown() override
+    {
+        org::g_Input.ReleaseAllKeys();
+        KuvAppRunningTest::TearDown();
+    }
+    bool Show(const char* text) { return app.SetMessage(text, true, true, true, true, true, true); }
+    bool VoicePlays() const
+    {
+        const kuv::ISound* voice = app.GetSptCtrl()->GetSound().GetPack(kuv::SND_CH_VOICE)->Get(0);
+        return voice != nullptr && voice->IsPlaying();
+    }
+    void StopVoice() { app.GetSptCtrl()->GetSound().StopSound(kuv::SND_CH_VOICE, 0, 0); }
+    // Whether the click-wait timer was started since the first timerCalls entries.
+    bool ClickTimerStartedSince(size_t calls) const
+    {
+        const auto& all = platform.window->timerCalls;
+        for (size_t i = calls; i < all.size(); ++i) {
+            if (all[i].set && all[i].id == kuv::TIMER_SLOT_CLICK) return true;
+        }
+        return false;
+    }
+};
+
+// In auto mode a voiced line goes on when its voice ends, not after the delay by characters.
+TEST_F(KuvAppVoicedMessageTest, AutoModeWaitsForAPlayingVoiceInsteadOfTheDelay)
+{
+    app.GetConfig().autoSpeed = 63;
+    app.SetMode(0, true);
+    size_t calls = platform.window->timerCalls.size();
+    ASSERT_TRUE(Show(kVoiced));
+    ASSERT_TRUE(VoicePlays());
+    EXPECT_FALSE(ClickTimerStartedSince(calls));
+    EXPECT_FALSE(app.GetWait(kuv::WAIT_CLICK));
+    app.OnIdle(0);
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_SOUND));
+
+    // A line without a voice waits for the delay.
+    StopVoice();
+    calls = platform.window->timerCalls.size();
+    ASSERT_TRUE(Show("声のない行"));
+    EXPECT_TRUE(ClickTimerStartedSince(calls));
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK));
+}
+
+TEST_F(KuvAppVoicedMessageTest, AClickStopsTheVoiceOnlyWhenTheSettingSaysSo)
+{
+    for (const uint8_t clickStopVoice : {0, 1}) {
+        app.GetConfig().clickStopVoice = clickStopVoice;
+        ASSERT_TRUE(Show(kVoiced));
+        ASSERT_TRUE(VoicePlays()) << int{clickStopVoice};
+        app.OnClick();
+        EXPECT_EQ(VoicePlays(), clickStopVoice == 0) << int{clickStopVoice};
+        StopVoice();
+    }
+}
+
+TEST_F(KuvAppVoicedMessageTest, WhileSkippingVoicesPlayOnlyWhenTheSettingSaysSo)
+{
+    org::g_Input.SetKeyDown(VK_CONTROL, true);
+    ASSERT_TRUE(app.IsSkip());
+    for (const uint8_t skipPlayVoice : {0, 1}) {
+        app.GetConfig().skipPlayVoice = skipPlayVoice;
+        ASSERT_TRUE(Show(kVoiced));
+        EXPECT_EQ(VoicePlays(), skipPlayVoice == 0) << int{skipPlayVoice};
+        EXPECT_EQ(org::ToStdString(app.GetLastVoice()), "mio_001.ogg");   // kept for the voice button
+        StopVoice();
+    }
+}
+
+// With skip_mode 1 skip mode passes only read text and stops by itself at unread text; a click
+// there leaves it on. With skip_mode 0, or at read text, a click ends it.
+TEST_F(KuvAppVoicedMessageTest, AClickEndsSkipModeExceptAtUnreadTextWithSkipMode1)
+{
+    struct Case {
+        int32_t skipMode;
+        bool read;
+        bool stillSkipping;
+    } cases[] = {
+        {1, false, true},
+        {1, true, false},
+        {0, false, false},
+    };
+    kuv::CReadTracker& tracker = app.GetSptCtrl()->GetReadTracker();
+    int label = 0;
+    for (const Case& c : cases) {
+        // A label of its own, with the line now either not reached before or passed long ago.
+        const std::string name = "case" + std::to_string(label++);
+        tracker.SetLabel("start", name.c_str());
+        if (c.read) tracker.FindReadLabel("start", name.c_str())->maximum = 10;
+        tracker.CountStep();
+        ASSERT_EQ(tracker.IsRead(), c.read);
+        app.GetConfig().skipMode = c.skipMode;
+        app.SetMode(1, true);
+        app.OnClick();
+        EXPECT_EQ(app.GetMode(1), c.stillSkipping) << c.skipMode << c.read;
+        app.SetMode(1, false);
+    }
+}
+
+// While skipping a line is shown whole at once: no reveal, no wait for it.
+TEST_F(KuvAppVoicedMessageTest, WhileSkippingTheTextIsNotRevealed)
+{
+    app.GetConfig().messageNoWait = 0;
+    app.GetConfig().messageSpeed = 60;
+    struct Case {
+        const char* what;
+        bool ctrl;
+        bool skipMode;
+        bool reveals;
+    } cases[] = {
+        {"reading", false, false, true},
+        {"Ctrl held", true, false, false},
+        {"skip mode", false, true, false},
+    };
+    const kuv::CMesWnd* mesWnd = app.GetMainWnd()->GetMesWnd();
+    for (const Case& c : cases) {
+        org::g_Input.SetKeyDown(VK_CONTROL, c.ctrl);
+        if (c.skipMode) app.SetMode(1, true);
+        ASSERT_TRUE(Show("あいうえおかきくけこ"));
+        EXPECT_EQ(app.GetWait(kuv::WAIT_TEXT), c.reveals) << c.what;
+        EXPECT_EQ(mesWnd->GetRevealState() == kuv::REVEAL_RUNNING, c.reveals) << c.what;
+        if (c.skipMode) app.SetMode(1, false);
+        app.OnClick();   // completes a running reveal
+        app.SetWait(kuv::WAIT_CLICK, false);
+    }
 }
 
 }  // namespace
