@@ -151,6 +151,26 @@ void MaxOfThree(uint8_t* out, const uint8_t* in, int64_t n)
     for (; i < n; ++i) out[i] = Max(in[i - 1], Max(in[i], in[i + 1]));
 }
 
+// The rim's alpha for n pixels from the coverage c and its row maxima h (MaxOfThree), planes of
+// the given stride: where c[i] is covered, the largest of c[i], c[i + 1] and h one row down;
+// elsewhere the largest of h one row up, on the row and one row down.
+void RimAlpha(uint8_t* out, const uint8_t* c, const uint8_t* h, int64_t stride, int64_t n)
+{
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const Bytes16 own = LoadBytes(c + i);
+        const Bytes16 below = LoadBytes(h + i + stride);
+        const Bytes16 later = MaxBytes(own, MaxBytes(LoadBytes(c + i + 1), below));
+        const Bytes16 around = MaxBytes(LoadBytes(h + i - stride), MaxBytes(LoadBytes(h + i), below));
+        const Bytes16 r = own != 0 ? later : around;
+        std::memcpy(out + i, &r, sizeof r);
+    }
+    for (; i < n; ++i) {
+        const uint8_t below = h[i + stride];
+        out[i] = c[i] != 0 ? Max(c[i], Max(c[i + 1], below)) : Max(h[i - stride], Max(h[i], below));
+    }
+}
+
 }  // namespace
 
 void BlitGlyph(const GlyphTarget& target, const plat::GlyphBitmap& glyph, int64_t left, int64_t top,
@@ -180,11 +200,18 @@ void BlitGlyph(const GlyphTarget& target, const plat::GlyphBitmap& glyph, int64_
                  glyph.levels.data() + static_cast<size_t>(gy) * static_cast<size_t>(glyph.pitch), glyph.width,
                  paint.antialias);
     }
-    // For the rim: the largest coverage of each pixel and its left and right neighbours. The
-    // plane is taken as one run of bytes; where a neighbour lies in the next row it lies in the
-    // empty margin.
-    CGlyphPlane across(paint.outline ? glyph.width : 0, paint.outline ? glyph.height : 0);
-    if (paint.outline) MaxOfThree(across.PlaneRow(0) + 1, coverage.PlaneRow(0) + 1, coverage.Stride() * coverage.Rows() - 2);
+    // For the rim, the alpha each pixel takes (see above): a covered pixel its own coverage or the
+    // largest of the neighbours after it, an uncovered one the largest coverage of the nine
+    // round it. Worked out sixteen pixels at a time over the planes taken as runs of bytes; where
+    // a neighbour lies in the next row it lies in the empty margin.
+    CGlyphPlane rim(paint.outline ? glyph.width : 0, paint.outline ? glyph.height : 0);
+    if (paint.outline) {
+        CGlyphPlane across(glyph.width, glyph.height);
+        const int64_t size = coverage.Stride() * coverage.Rows();
+        MaxOfThree(across.PlaneRow(0) + 1, coverage.PlaneRow(0) + 1, size - 2);
+        RimAlpha(rim.PlaneRow(1), coverage.PlaneRow(1), across.PlaneRow(1), coverage.Stride(),
+                 size - 2 * coverage.Stride());
+    }
 
     const size_t pitch = static_cast<size_t>(target.width) * 4;
     const int64_t gx0 = x0 - left;
@@ -193,20 +220,11 @@ void BlitGlyph(const GlyphTarget& target, const plat::GlyphBitmap& glyph, int64_
         const int64_t gy = y - top;
         const uint8_t* c = coverage.Row(gy);
         const uint8_t* shadow = coverage.Row(gy - shadowOffset) - shadowOffset;
-        const uint8_t* above = paint.outline ? across.Row(gy - 1) : nullptr;
-        const uint8_t* level = paint.outline ? across.Row(gy) : nullptr;
-        const uint8_t* below = paint.outline ? across.Row(gy + 1) : nullptr;
+        const uint8_t* rimRow = paint.outline ? rim.Row(gy) : nullptr;
         uint8_t* p = target.bits + static_cast<size_t>(y) * pitch + static_cast<size_t>(x0) * 4;
         for (int64_t gx = gx0; gx < gx1; ++gx, p += 4) {
             const uint8_t a = c[gx];
-            if (paint.outline) {
-                if (a != 0) {
-                    SetBlack(p, Max(a, Max(c[gx + 1], below[gx])));
-                } else {
-                    const uint8_t around = Max(above[gx], Max(level[gx], below[gx]));
-                    if (p[3] < around) SetBlack(p, around);
-                }
-            }
+            if (paint.outline && (a != 0 || p[3] < rimRow[gx])) SetBlack(p, rimRow[gx]);
             if (paint.shadow && shadow[gx] != 0) PaintShadow(p, shadow[gx], paint.layer);
             if (a == 0) continue;
             if (paint.layer)
