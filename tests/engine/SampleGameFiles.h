@@ -1,5 +1,5 @@
 // The assembled sample game (scripts, pictures drawn at build time, message window, character
-// table), copied into a test's game folder.
+// table, sounds), copied into a test's game folder; and an engine started in such a copy.
 #pragma once
 
 #include <string>
@@ -36,5 +36,20 @@ inline bool CopySampleGame(const TempDir& dir)
     }
     return complete;
 }
+
+// A running engine in a copy of the sample game with its sound library (sounds on the fake
+// desktop's null output, which the test mixes by hand, so a voice plays until then). The start
+// script sets the message window up and waits for a click.
+class KuvAppSampleTest : public KuvAppRunningTest {
+protected:
+    std::string StartScript() const override { return std::string("[start]\r\n") + kSampleSetMesWnd + "CLK 0\r\n"; }
+    void WriteGameFiles() override
+    {
+        EXPECT_TRUE(CopySampleGame(dir));
+        dir.WriteHostFile("SNR/start.txt", StartScript());
+        dir.WriteHostFile("System/Sound.so", SampleGameFile("System/Sound.so"));
+        WriteKuvInf("SoundDLL=System\\Sound.dll\r\n");
+    }
+};
 
 }  // namespace testsupport

@@ -137,26 +137,15 @@ TEST_F(KuvAppMessageTest, ChannelVolumesAreScaledByTheMasterVolume)
 
 namespace {
 
-// The sample game's message window, characters and voices with the sound library, on the null
-// output: a voice plays until the test mixes it (it never does here).
-class KuvAppVoicedMessageTest : public testsupport::KuvAppRunningTest {
+// The sample game's message window, characters and voices; a voice plays on until the test
+// mixes the output (it never does here).
+class KuvAppVoicedMessageTest : public testsupport::KuvAppSampleTest {
 protected:
     static constexpr const char* kVoiced = "ミオ(mio_001.ogg)：声のある行";
 
-    std::string StartScript() const override
-    {
-        return "[start]\r\nSetMesWnd 0, 420, \"メッセウィンドウ\", \"メッセスキップ\"\r\nCLK 0\r\n";
-    }
-    void WriteGameFiles() override
-    {
-        EXPECT_TRUE(testsupport::CopySampleGame(dir));
-        dir.WriteHostFile("SNR/start.txt", StartScript());
-        dir.WriteHostFile("System/Sound.so", testsupport::SampleGameFile("System/Sound.so"));
-        WriteKuvInf("SoundDLL=System\\Sound.dll\r\n");
-    }
     void SetUp() override
     {
-        KuvAppRunningTest::SetUp();
+        KuvAppSampleTest::SetUp();
         app.GetConfig().effectSpeed = 0;   // the message window opens at once
         for (int i = 0; i < 10 && app.OnIdle(0) != 0; ++i) {
         }
@@ -167,7 +156,7 @@ protected:
     void TearDown() override
     {
         org::g_Input.ReleaseAllKeys();
-        KuvAppRunningTest::TearDown();
+        KuvAppSampleTest::TearDown();
     }
     bool Show(const char* text) { return app.SetMessage(text, true, true, true, true, true, true); }
     bool VoicePlays() const
