@@ -12,20 +12,68 @@
 
 namespace kuv {
 
+namespace {
+
+// The game is held while another program has the focus or the window is minimised (unless the
+// settings let it play on): the script does not step.
+bool IsHeld(const CKuvApp& app)
+{
+    return !app.GetConfig().nonactivePlayGame && (!app.IsActive() || app.IsMinimized());
+}
+
+// Whether the next passes of the frame loop have work that no event will bring: something moves
+// or is polled. Waits that end on timers of their own (the click wait, the timed wait) or on the
+// player's input (the message window the player hid) are not polled. Whatever else a pass comes to
+// poll (the movie, deferred commands) must keep the frame timer running here.
+bool NeedsFrameTicks(const CKuvApp& app)
+{
+    const CMainWnd* window = app.GetMainWnd();
+    // The top screen is ticked by the frame timer and may animate at any time.
+    if (app.GetTopGamen() != nullptr || (window != nullptr && window->GetCurrentScreen() != nullptr)) return true;
+    // While the game is held the passes change nothing; the event that ends the hold brings the
+    // next pass.
+    if (IsHeld(app)) return false;
+    for (int flag = 0; flag < WAIT_COUNT; ++flag) {
+        if (flag == WAIT_CLICK || flag == WAIT_TIMER || flag == WAIT_MESWND) continue;
+        if (app.GetWait(flag)) return true;
+    }
+    // The reveal goes on even when the script no longer waits for it (a screen cleared the waits).
+    // A sound wait shows as WAIT_SOUND.
+    const CMesWnd* mesWnd = window != nullptr ? window->GetMesWnd() : nullptr;
+    if (mesWnd != nullptr && mesWnd->GetRevealState() == REVEAL_RUNNING) return true;
+    // Skipping reads on by itself.
+    return app.IsCtrlSkip();
+}
+
+}  // namespace
+
 int CKuvApp::OnIdle(int /*count*/)
 {
     CollectUpdates();
     if (IsUpdate()) Redraw();
-    if (!IsActive() && !m_config.nonactivePlayGame) return 0;
-    Update();
-    if (!m_config.nonactivePlayGame && (!IsActive() || IsMinimized())) return 0;
-    if (IsWaiting()) return 0;
-    // Without a running script there is nothing to do until the next event, so the loop may
-    // block instead of spinning.
-    const bool stepping = m_sptCtrl && m_sptCtrl->IsRunning() && !m_sptCtrl->IsBreak();
-    if (stepping) m_sptCtrl->TimerProc();
-    if (IsUpdate()) Redraw();
-    return stepping ? 1 : 0;
+    int more = 0;
+    if (IsActive() || m_config.nonactivePlayGame) {
+        Update();
+        if (!IsHeld(*this) && !IsWaiting()) {
+            // Without a running script there is nothing to do until the next event, so the loop
+            // may block instead of spinning.
+            const bool stepping = m_sptCtrl && m_sptCtrl->IsRunning() && !m_sptCtrl->IsBreak();
+            if (stepping) m_sptCtrl->TimerProc();
+            if (IsUpdate()) Redraw();
+            more = stepping ? 1 : 0;
+        }
+    }
+    // While the player reads, nothing moves: what this pass changed is shown now and the frame
+    // timer stops, so the process sleeps until the player or a wait's own timer wakes it. A pass
+    // that finds something moving again starts the timer.
+    const bool moving = more != 0 || NeedsFrameTicks(*this);
+    if (!moving) {
+        CollectUpdates();
+        if (IsUpdate()) Redraw();
+    }
+    // Without the frame timer the loop keeps calling instead, so the game still moves.
+    if (m_mainWnd != nullptr && !m_mainWnd->RunFrameTimer(moving)) more = 1;
+    return more;
 }
 
 void CKuvApp::CollectUpdates()
@@ -57,8 +105,7 @@ void CKuvApp::CollectUpdates()
 
 void CKuvApp::Update()
 {
-    // Not yet: message-window buttons and reveal, sound waits, movie poll and the deferred
-    // commands.
+    // Not yet: the movie poll and the deferred commands.
     if (m_mainWnd != nullptr) m_mainWnd->UpdateReveal();
     if (m_sptCtrl) m_sptCtrl->GetSound().UpdateSoundWait();
     if (CGmBase* top = GetTopGamen()) {

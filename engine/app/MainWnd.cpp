@@ -85,6 +85,22 @@ bool CMainWnd::StartWaitTimerSlot(int slot, uint32_t ms, const char* logLine)
     return false;
 }
 
+bool CMainWnd::RunFrameTimer(bool run)
+{
+    if (m_window == nullptr || IsTimerRunning(TIMER_SLOT_FRAME) == run) return true;
+    if (!run) {
+        KillTimerSlot(TIMER_SLOT_FRAME);
+        return true;
+    }
+    if (StartTimerSlot(TIMER_SLOT_FRAME, kFrameIntervalMs)) {
+        m_frameTimerFailed = false;
+        return true;
+    }
+    if (!m_frameTimerFailed) WriteErrLog("CMainWnd::RunFrameTimer(){ SetTimer( pInf->ID, 10, NULL ) == FALSE }\n");
+    m_frameTimerFailed = true;
+    return false;
+}
+
 bool CMainWnd::SetWaitTimer(uint32_t ms)
 {
     return StartWaitTimerSlot(TIMER_SLOT_WAIT, ms,

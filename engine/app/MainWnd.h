@@ -1,9 +1,9 @@
 // CMainWnd: the engine's side of its one top-level window. It receives everything the player does
 // through plat::IWindowEvents, runs the window timers (the 10 ms frame timer that ticks the top
-// screen, the script's timed wait and click wait), turns pointer, wheel and key input into actions
-// of the top screen, the message window or the application, executes the menu commands that
-// belong to the window and passes the others to the application, and switches between window and
-// full screen through its CChgScreen part.
+// screen and wakes the frame loop while something moves, the script's timed wait and click wait),
+// turns pointer, wheel and key input into actions of the top screen, the message window or the
+// application, executes the menu commands that belong to the window and passes the others to the
+// application, and switches between window and full screen through its CChgScreen part.
 //
 // Life: the application constructs it, has the platform make the window with this object as its
 // events (and the tables of MainMenu.h), then calls Create. OnDestroy lets go of the window; the
@@ -68,6 +68,11 @@ public:
     plat::IGameWindow* GetWindow() const { return m_window; }
 
     // --- Timers ---
+
+    // Starts the frame timer (run) or stops it; the frame loop stops it while nothing moves, so
+    // that the process sleeps while the player reads. False only when it was to run and could not
+    // be started (logged once until it runs again); true without a window.
+    bool RunFrameTimer(bool run);
 
     // Starts (or restarts) the script's timed wait; when it runs out, WAIT_TIMER is cleared. False
     // (the player is told, a log line written) when it cannot be set.
@@ -195,6 +200,7 @@ private:
     POINT m_mesWndPos{0, 0};
     uint32_t m_heldButtons = 0;             // MK_* bits of the buttons and modifier keys held
     bool m_moviePlaying = false;
+    bool m_frameTimerFailed = false;        // the last RunFrameTimer(true) could not start it
     bool m_confirmExit = false;
     bool m_closingAtOnce = false;
     bool m_confirmReturn = false;
