@@ -2,9 +2,10 @@
 // DrawTextRect into a cleared 800x200 message layer, next to a plain memcpy of the layer's bytes;
 // prints the ratio of the two times and the time per drawn character. Uses the installed fonts
 // through the real glyph source; after the first draw its glyphs come from the source's cache, so
-// this measures the layout and the pixel work.
+// this measures the layout and the pixel work, on both pixel kernel paths (AVX2 and portable).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PixelPaths.h"
 #include "bench/support/RatioReport.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ Layers& TheLayers()
     return layers;
 }
 
-void BM_DrawTextRect(benchmark::State& state)
+void DrawTextRect(benchmark::State& state)
 {
     Layers& l = TheLayers();
     const RECT area{16, 8, kWidth - 16, kHeight};
@@ -66,7 +67,6 @@ void BM_DrawTextRect(benchmark::State& state)
     }
     state.counters["chars"] = kuv::CountDispChars(kMessage, MessageLength());
 }
-BENCHMARK(BM_DrawTextRect)->Unit(benchmark::kMicrosecond);
 
 void BM_Memcpy(benchmark::State& state)
 {
@@ -83,12 +83,17 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    benchsupport::RegisterPerPath("BM_DrawTextRect", DrawTextRect, benchmark::kMicrosecond);
     benchsupport::RatioReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
-    reporter.PrintRatio("DrawTextRect / memcpy", "BM_DrawTextRect", "BM_Memcpy");
+    benchsupport::PrintPathRatios(reporter, "DrawTextRect / memcpy", "BM_DrawTextRect", "BM_Memcpy");
     const int chars = kuv::CountDispChars(kMessage, MessageLength());
-    const double text = reporter.Time("BM_DrawTextRect");
-    if (chars > 0 && text > 0)
-        std::printf("DrawTextRect: %.2f us per character (%d characters)\n", text / chars, chars);
+    for (org::PixelPath path : benchsupport::PixelPaths()) {
+        const double text = reporter.Time(std::string("BM_DrawTextRect/") + org::PixelPathName(path));
+        if (chars > 0 && text > 0) {
+            std::printf("DrawTextRect [%s]: %.2f us per character (%d characters)\n", org::PixelPathName(path),
+                        text / chars, chars);
+        }
+    }
     return 0;
 }

@@ -24,6 +24,17 @@ struct PIXEL_KERNELS {
     // d; a >= 254 copies the colour of s and sets alpha 255; otherwise the colour of d moves
     // toward s by a / 256 as in blendRow and alpha stays.
     void (*alphaBlendRow)(uint8_t* d, const uint8_t* s, int32_t width, uint32_t opacity);
+    // A glyph's row painted onto d, from one byte per pixel: the coverage, the rim's alpha (null
+    // without a rim) and the coverage whose shadow falls on the pixel (null without a shadow),
+    // applied in that order. Rim: where covered, or where the rim's alpha r is more than the
+    // pixel's, the pixel becomes black with alpha r. Shadow s: where alpha < s / 2, on a layer
+    // black with alpha s / 2; elsewhere c - ceil(c x s / 256) per colour channel and alpha +
+    // (s - alpha) x s / 256. Colour of coverage a > 0: on a layer, a clear pixel takes alpha a
+    // and any other the colour x a / 256 and alpha 255; elsewhere every channel, alpha too,
+    // moves toward the colour (alpha toward a) by a / 256 as in blendRow. color is a pixel whose
+    // alpha is ignored.
+    void (*glyphRow)(uint8_t* d, int32_t width, const uint8_t* coverage, const uint8_t* rim, const uint8_t* shadow,
+                     uint32_t color, bool layer);
     // The pixels x of the row with x % 2 == first: each colour channel v of s becomes
     // (base[channel] + v x scale) / 255 in d, base indexed blue, green, red, with
     // base + 255 x scale at most 65025; d keeps its alpha, and its other pixels.

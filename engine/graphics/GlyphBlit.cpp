@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/graphics/GraphicRows.h"
+#include "foundation/PixelKernels.h"
+
 namespace kuv {
 
 namespace {
@@ -27,59 +30,6 @@ const CoverageTable& Coverage(bool antialias)
     static const CoverageTable smooth(true);
     static const CoverageTable sharp(false);
     return antialias ? smooth : sharp;
-}
-
-void SetBlack(uint8_t* p, int alpha)
-{
-    p[0] = 0;
-    p[1] = 0;
-    p[2] = 0;
-    p[3] = static_cast<uint8_t>(alpha);
-}
-
-// Moves v toward target by a/256 of the distance, the step rounded down (arithmetic shift); it
-// never passes target.
-uint8_t Toward(uint8_t v, int target, int a)
-{
-    return static_cast<uint8_t>(v + (((target - v) * a) >> 8));
-}
-
-// Colour over an opaque or partly transparent picture: blend toward the text colour.
-void PaintColor(uint8_t* p, const COLOR3& color, int a)
-{
-    p[0] = Toward(p[0], color.blue, a);
-    p[1] = Toward(p[1], color.green, a);
-    p[2] = Toward(p[2], color.red, a);
-    p[3] = Toward(p[3], a, a);
-}
-
-// Colour on a text layer that was filled with the text colour at alpha 0: an untouched pixel
-// keeps that colour and takes the coverage as alpha; over the outline the text colour is laid
-// onto the black and the pixel becomes opaque.
-void PaintLayerColor(uint8_t* p, const COLOR3& color, int a)
-{
-    if (p[3] == 0) {
-        p[3] = static_cast<uint8_t>(a);
-        return;
-    }
-    p[0] = static_cast<uint8_t>((color.blue * a) >> 8);
-    p[1] = static_cast<uint8_t>((color.green * a) >> 8);
-    p[2] = static_cast<uint8_t>((color.red * a) >> 8);
-    p[3] = 255;
-}
-
-// A shadow pixel is laid only where the picture is thinner than half the coverage, so it shows
-// on transparent layers and never darkens an opaque picture.
-void PaintShadow(uint8_t* q, int a, bool layer)
-{
-    const int q3 = q[3];
-    if (q3 >= a / 2) return;
-    if (layer) {
-        SetBlack(q, a / 2);
-        return;
-    }
-    for (int i = 0; i < 3; ++i) q[i] = static_cast<uint8_t>(q[i] + ((-q[i] * a) >> 8));
-    q[3] = static_cast<uint8_t>(std::max(q3, q3 + (((a - q3) * a) >> 8)));
 }
 
 // One byte per glyph pixel with an empty margin round the glyph, wide enough for every neighbour
@@ -185,6 +135,10 @@ void BlitGlyph(const GlyphTarget& target, const plat::GlyphBitmap& glyph, int64_
     // (each covered pixel turns black with its own coverage, then only grows by the coverage of
     // the neighbours drawn after it; an uncovered pixel takes the largest coverage around it if
     // that is more than its alpha), then the shadow of the pixel up and left, then the colour.
+    // A text layer is filled with the text colour at alpha 0: an untouched pixel keeps that colour
+    // and takes the coverage as alpha, while over the rim the colour is laid onto the black and
+    // the pixel becomes opaque. The shadow is laid only where the picture is thinner than half
+    // its coverage, so it shows on transparent layers and never darkens an opaque picture.
     const int64_t shadowOffset = paint.outline ? 3 : 2;
     const int64_t before = paint.outline ? 1 : 0;
     const int64_t after = std::max<int64_t>(paint.outline ? 1 : 0, paint.shadow ? shadowOffset : 0);
@@ -215,23 +169,14 @@ void BlitGlyph(const GlyphTarget& target, const plat::GlyphBitmap& glyph, int64_
 
     const size_t pitch = static_cast<size_t>(target.width) * 4;
     const int64_t gx0 = x0 - left;
-    const int64_t gx1 = x1 - left;
+    const auto width = static_cast<int32_t>(x1 - x0);
+    const uint32_t color = MakePixel(paint.color.red, paint.color.green, paint.color.blue, 0);
+    const auto glyphRow = org::PixelKernels().glyphRow;
     for (int64_t y = y0; y < y1; ++y) {
         const int64_t gy = y - top;
-        const uint8_t* c = coverage.Row(gy);
-        const uint8_t* shadow = coverage.Row(gy - shadowOffset) - shadowOffset;
-        const uint8_t* rimRow = paint.outline ? rim.Row(gy) : nullptr;
-        uint8_t* p = target.bits + static_cast<size_t>(y) * pitch + static_cast<size_t>(x0) * 4;
-        for (int64_t gx = gx0; gx < gx1; ++gx, p += 4) {
-            const uint8_t a = c[gx];
-            if (paint.outline && (a != 0 || p[3] < rimRow[gx])) SetBlack(p, rimRow[gx]);
-            if (paint.shadow && shadow[gx] != 0) PaintShadow(p, shadow[gx], paint.layer);
-            if (a == 0) continue;
-            if (paint.layer)
-                PaintLayerColor(p, paint.color, a);
-            else
-                PaintColor(p, paint.color, a);
-        }
+        glyphRow(target.bits + static_cast<size_t>(y) * pitch + static_cast<size_t>(x0) * 4, width,
+                 coverage.Row(gy) + gx0, paint.outline ? rim.Row(gy) + gx0 : nullptr,
+                 paint.shadow ? coverage.Row(gy - shadowOffset) + gx0 - shadowOffset : nullptr, color, paint.layer);
     }
 }
 

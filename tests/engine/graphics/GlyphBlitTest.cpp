@@ -1,4 +1,5 @@
 #include "engine/graphics/GlyphBlit.h"
+#include "foundation/PixelKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +140,7 @@ void ReferenceBlit(Picture& picture, const plat::GlyphBitmap& glyph, int64_t lef
         }
 }
 
-// Many glyphs of noise over a picture of noise, at places inside and across every edge, with
-// every combination of rim, shadow, layer and anti-aliasing: the blit gives what the plain drawing
-// order gives, byte for byte.
-TEST(GlyphBlitTest, MatchesThePlainDrawingOrderEverywhere)
+void CompareWithThePlainDrawingOrder()
 {
     uint32_t seed = 12345;
     auto next = [&] {
@@ -183,6 +181,20 @@ TEST(GlyphBlitTest, MatchesThePlainDrawingOrderEverywhere)
         }
     }
     EXPECT_EQ(compared, 16 * 8);
+}
+
+// Many glyphs of noise over a picture of noise, at places inside and across every edge, with
+// every combination of rim, shadow, layer and anti-aliasing: the blit gives what the plain drawing
+// order gives, byte for byte, on each pixel path.
+TEST(GlyphBlitTest, MatchesThePlainDrawingOrderEverywhere)
+{
+    const org::PixelPath saved = org::GetPixelPath();
+    for (org::PixelPath path : {org::PixelPath::Portable, org::PixelPath::Avx2}) {
+        if (!org::SetPixelPath(path)) continue;
+        SCOPED_TRACE(org::PixelPathName(path));
+        CompareWithThePlainDrawingOrder();
+    }
+    org::SetPixelPath(saved);
 }
 
 }  // namespace
