@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "engine/Input.h"
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainMenu.h"
 #include "engine/data/FileCtrl.h"
@@ -71,7 +72,11 @@ protected:
                                      "window_w=800\r\nwindow_h=600\r\nGraphicDecodeDLL=System\\Graphic.dll\r\n");
         dir.WriteHostFile("SNR/start.txt", "[start]\r\nCLK 0\r\n");
     }
-    ~KuvAppQtTest() override { kuv::CFileCtrl::ResetForTesting(); }
+    ~KuvAppQtTest() override
+    {
+        org::g_Input.ReleaseAllKeys();   // nothing the test pressed reaches the next test
+        kuv::CFileCtrl::ResetForTesting();
+    }
 
     testsupport::TempDir dir;
     testsupport::ScopedEnv configHome;

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "engine/Input.h"
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainWnd.h"
 #include "engine/data/FileCtrl.h"
@@ -40,6 +41,9 @@ protected:
     }
     ~SampleGameQtTest() override
     {
+        // Keys the test pressed stay down in the program's one input object otherwise, and the
+        // next test in this process would start out skipping.
+        org::g_Input.ReleaseAllKeys();
         plat::SetMessageBoxHookForTesting(nullptr);
         kuv::CFileCtrl::ResetForTesting();
     }
