@@ -27,9 +27,21 @@ audio=${KUV_IDLE_AUDIO:-kuv-no-audio}
 work=$(mktemp -d)
 xvfb_pid=""
 kuv_pid=""
+# Ends a child: TERM, and KILL when it is still there after 3 s (with its sound on, the engine
+# leaves TERM to SDL's handler, which only queues a quit event nobody reads).
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 30); do
+    [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ] && break
+    [ -e "/proc/$1" ] || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
-  if [ -n "$kuv_pid" ]; then kill "$kuv_pid" 2>/dev/null || true; wait "$kuv_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "$kuv_pid" ]; then stop "$kuv_pid"; fi
+  if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -164,5 +176,6 @@ print(f"idle CPU over {elapsed:.1f} s:       {100.0 * (ticks1 - ticks0) / hz / e
       f" ({ticks1 - ticks0} clock ticks of 1/{hz} s, all threads)")
 print(f"  by scheduler run time:     {100.0 * total / 1e9 / elapsed:.3f}% ({total / 1e6:.1f} ms)")
 for tid, (name, ns) in sorted(run.items(), key=lambda item: -item[1][1]):
-    print(f"    {name:<24}{100.0 * ns / 1e9 / elapsed:.3f}%")
+    label = f"{name} (main)" if tid == pid else name
+    print(f"    {label:<24}{100.0 * ns / 1e9 / elapsed:.3f}%")
 PY
