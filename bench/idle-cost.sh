@@ -2,7 +2,8 @@
 # What the engine costs while the player reads: starts Kuv on the sample game under a virtual X
 # server, waits until the first message stands in full in the message window (the script then
 # waits for a click and nothing moves), and prints the share of one core the engine used over the
-# following 10 seconds, and how long it took from the start to a visible window and to the message.
+# following 10 seconds, and how long it took from the start to a visible window (mapped; looked for
+# every 10 ms) and to the message (looked for every 0.2 s, so it is seen a little late).
 #
 # Run:   bench/idle-cost.sh [build-dir]
 #   build-dir defaults to build/run, the folder scripts/run-sample.sh builds (RelWithDebInfo);
@@ -144,7 +145,7 @@ if [ -z "$message_ms" ]; then
 fi
 
 echo "window visible after:       ${visible_ms} ms"
-echo "first message shown after:  ${message_ms} ms"
+echo "first message seen after:   ${message_ms} ms (looked for every 0.2 s)"
 # The share of one core from the kernel's accounting of the whole process (every thread, in clock
 # ticks) and, finer, from the scheduler's run time of each thread (nanoseconds).
 python3 - "$kuv_pid" "$seconds" "$(getconf CLK_TCK)" <<'PY'
