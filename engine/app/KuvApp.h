@@ -231,7 +231,8 @@ public:
     // Channel 0 the master volume; 1-3 their volume scaled by the master; others 0.
     int32_t GetVolume(int channel) const;
     // "Save\sys.sav" in the game folder. SaveSysData needs the script control, and refuses while
-    // a system save that exists could not be read (so it is never replaced by an empty one).
+    // a system save that exists could not be read (so it is never replaced by an empty one); the
+    // first refusal or failed write of a run tells the player that progress is not saved.
     bool SaveSysData();
     bool LoadSysData();
 
@@ -271,6 +272,8 @@ private:
     // A copy of the back buffer with the game picture and the message window drawn in.
     IGraphic* NewScreenPicture();
     bool CreateScriptControl();
+    // The message that progress cannot be saved, once per run, with the file and the reason.
+    void TellProgressNotSaved(const std::string& path, const char* reason);
     // The quick-save sound: its own pack, loaded once at start-up.
     void CreateQuickSaveSound();
     // Plays (or only loads) the last voice on the voice channel; true when it plays.
@@ -315,6 +318,7 @@ private:
     KUV_CONFIG m_config;
     IGraphic* m_backBuffer = nullptr;
     bool m_systemSaveLoaded = false;
+    bool m_toldProgressNotSaved = false;
     std::unique_ptr<CSptCtrl> m_sptCtrl;
     std::unique_ptr<ISptHost> m_sptHost;
     CEventFlags m_eventFlags;

@@ -189,18 +189,33 @@ std::string SaveFolder(const org::CString& gameFolder)
 
 bool CKuvApp::SaveSysData()
 {
-    if (!m_sptCtrl || !m_systemSaveLoaded) return false;
+    if (!m_sptCtrl) return false;
     const std::string folder = SaveFolder(m_strings[STR_EXEC_DIR]);
     const std::string path = folder + "\\sys.sav";
+    if (!m_systemSaveLoaded) {
+        TellProgressNotSaved(path, "を読み込めなかったため");
+        return false;
+    }
     org::CArchiveMemory bytes;
     const SYSTEM_SAVE_PARTS parts{m_config.variant, this, &m_sptCtrl->GetVariables(), &m_sptCtrl->GetReadTracker(),
                                   &m_eventFlags};
     if (!plat::MakeFolder(folder.c_str()) || !WriteSystemSave(bytes, parts) ||
         !plat::WriteFileAtomic(path.c_str(), bytes.GetBytes().data(), bytes.GetBytes().size())) {
         WriteErrLog("CKuvApp::SaveSysData(){ %s not written }\n", path.c_str());
+        TellProgressNotSaved(path, "に書き込めないため");
         return false;
     }
     return true;
+}
+
+void CKuvApp::TellProgressNotSaved(const std::string& path, const char* reason)
+{
+    // Once per run: every change of a global variable tries again, and a box each time would
+    // stop the game at every line.
+    if (m_toldProgressNotSaved) return;
+    m_toldProgressNotSaved = true;
+    WriteErrLog("CKuvApp::SaveSysData(){ %s: progress is not saved }\n", path.c_str());
+    MessageBox(("「" + path + "」" + reason + "、進行状況を保存できません。").c_str(), plat::MB_OK_ONLY);
 }
 
 bool CKuvApp::LoadSysData()

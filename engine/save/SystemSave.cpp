@@ -148,8 +148,11 @@ bool ReadSystemSave(const void* data, uint32_t size, const SYSTEM_SAVE_PARTS& pa
     if (!in.U32(tableLength)) return false;
     const uint8_t* table = in.Take(tableLength);
     if (table == nullptr) return false;
+    // A damaged read table makes the whole file unreadable, so it is never written over with
+    // an empty one: the player's read history would be gone.
     if (tableLength != 0 && !parts.readTracker->LoadReadTable(table, static_cast<int32_t>(tableLength))) {
         WriteErrLog("ReadSystemSave(){ LoadReadTable() == false }\n");
+        return false;
     }
 
     return parts.eventFlags->LoadBlock(in.Here(), in.Left(), &used);

@@ -33,7 +33,8 @@ struct SYSTEM_SAVE_PARTS {
 bool WriteSystemSave(org::IArchive& out, const SYSTEM_SAVE_PARTS& parts);
 
 // Applies size bytes of a system save field by field: a field whose length runs past the data,
-// or a version other than 2, ends the load with false, and what was applied before stays.
+// a version other than 2 or a read table that cannot be parsed ends the load with false, and
+// what was applied before stays.
 // Character records past the table are read and dropped; a variant block longer than ten bytes
 // is used for its first ten.
 bool ReadSystemSave(const void* data, uint32_t size, const SYSTEM_SAVE_PARTS& parts);

@@ -2,6 +2,7 @@
 // messages wait for clicks, and global variables and event flags live in the system save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <string>
@@ -77,19 +78,72 @@ TEST_F(KuvAppScriptTest, TheSystemSaveCarriesGlobalsAndEventFlagsToTheNextStart)
     next.ExitInstance();
 }
 
-TEST_F(KuvAppScriptTest, AnUnreadableSystemSaveIsNeverReplaced)
+// Messages that say progress is not saved: in the window while it lives (read them before the
+// engine exits), then without it.
+int WindowNotSavedMessages(const testsupport::FakeAppPlatform& platform)
+{
+    int count = 0;
+    for (const auto& box : platform.window->messageBoxes) count += box.text.find("sys.sav") != std::string::npos;
+    return count;
+}
+int NotSavedMessages(const testsupport::FakeAppPlatform& platform)
+{
+    int count = 0;
+    for (const std::string& text : platform.messages) count += text.find("sys.sav") != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST_F(KuvAppScriptTest, AnUnreadableSystemSaveIsNeverReplacedAndThePlayerIsToldOnce)
+{
+    RunIdle();   // writes a system save with the read table of "start"
+    app.ExitInstance();
+    const std::string good = dir.ReadHostFile("Save/sys.sav");
+    std::string damagedTable = good;
+    const size_t name = damagedTable.find("start");
+    ASSERT_NE(name, std::string::npos);
+    const size_t end = damagedTable.find('\xff', name);   // the read table's end marker
+    ASSERT_NE(end, std::string::npos);
+    damagedTable[end] = '\xfe';
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"foreign bytes", std::string("\x0a\0\0\0garbage", 11)},
+        {"a damaged read table", damagedTable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.WriteHostFile("Save/sys.sav", c.bytes);
+        testsupport::LogCapture log;
+        testsupport::FakeAppPlatform local(dir);
+        kuv::CKuvApp next;
+        next.SetPlatform(&local);
+        ASSERT_TRUE(next.InitInstance());
+        EXPECT_TRUE(log.Has("unreadable"));
+        for (int i = 0; i < 10; ++i) next.OnIdle(0);   // runs the global assignment
+        const int whilePlaying = WindowNotSavedMessages(local);
+        next.ExitInstance();                          // and the save at exit
+        EXPECT_EQ(dir.ReadHostFile("Save/sys.sav"), c.bytes);
+        EXPECT_EQ(whilePlaying, 1);
+        EXPECT_EQ(NotSavedMessages(local), 0);
+        EXPECT_TRUE(log.Has("progress is not saved"));
+    }
+}
+
+TEST_F(KuvAppScriptTest, ASaveFolderThatCannotBeWrittenIsToldOnce)
 {
     app.ExitInstance();
-    const std::string foreign("\x0a\0\0\0garbage", 11);
-    dir.WriteHostFile("Save/sys.sav", foreign);
-    testsupport::LogCapture log;
+    std::filesystem::remove_all(dir.HostOf("Save"));
+    dir.WriteHostFile("Save", "a file where the folder should be");
+    testsupport::FakeAppPlatform local(dir);
     kuv::CKuvApp next;
-    next.SetPlatform(&platform);
+    next.SetPlatform(&local);
     ASSERT_TRUE(next.InitInstance());
-    EXPECT_TRUE(log.Has("unreadable"));
-    for (int i = 0; i < 10; ++i) next.OnIdle(0);   // runs the global assignment
+    for (int i = 0; i < 10; ++i) next.OnIdle(0);
+    const int whilePlaying = WindowNotSavedMessages(local);
     next.ExitInstance();
-    EXPECT_EQ(dir.ReadHostFile("Save/sys.sav"), foreign);
+    EXPECT_EQ(whilePlaying + NotSavedMessages(local), 1);
 }
 
 // Lines read after the last change of a global variable reach the system save at exit.

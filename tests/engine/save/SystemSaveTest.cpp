@@ -127,4 +127,21 @@ TEST(SystemSaveTest, TruncatedAndForeignFilesFailSafely)
     EXPECT_FALSE(kuv::ReadSystemSave(hugeVariant.data(), 4, loaded.Get()));
 }
 
+// A read table that cannot be parsed fails the whole file: a save written after it would hold
+// an empty table, and the player's read history would be gone.
+TEST(SystemSaveTest, ADamagedReadTableFailsTheWholeFile)
+{
+    Parts saved;
+    saved.readTracker.SetLabel("main", "a");
+    saved.readTracker.CountStep();
+    std::string bytes = Write(saved);
+    const size_t name = bytes.find("main");
+    ASSERT_NE(name, std::string::npos);
+    const size_t end = bytes.find('\xff', name);   // the table's end marker
+    ASSERT_NE(end, std::string::npos);
+    bytes[end] = '\xfe';
+    Parts loaded;
+    EXPECT_FALSE(kuv::ReadSystemSave(bytes.data(), static_cast<uint32_t>(bytes.size()), loaded.Get()));
+}
+
 }  // namespace
