@@ -1,0 +1,101 @@
+// The sample game in the program's own event loop on the Qt window: while the player reads the
+// first message, nothing wakes the engine (no frame passes at all), and a click still brings the
+// next message at once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/app/KuvApp.h"
+#include "engine/app/MainWnd.h"
+#include "engine/data/FileCtrl.h"
+#include "platform/qt/EventLoop.h"
+#include "platform/qt/GameMessageBox.h"
+#include "platform/qt/QtGameWindow.h"
+#include "tests/engine/SampleGameFiles.h"
+#include "tests/engine/qt/TempFolderQtAppPlatform.h"
+#include "tests/support/ScopedEnv.h"
+
+namespace {
+
+TEST(SampleGameIdleQtTest, WhileTheFirstMessageIsReadTheLoopSleepsAndAClickMovesOn)
+{
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv configHome("XDG_CONFIG_HOME", dir.HostOf("config").c_str());
+    testsupport::ScopedEnv runtimeDir("XDG_RUNTIME_DIR", dir.HostPath().c_str());
+    testsupport::ScopedCurrentDir inFolder(dir.HostPath());
+    kuv::CFileCtrl::ResetForTesting();
+    ASSERT_TRUE(testsupport::CopySampleGame(dir));
+    dir.WriteHostFile("Kuv.inf", testsupport::SampleGameFile("Kuv.inf"));
+    dir.WriteHostFile("System/Graphic.so", testsupport::SampleGameFile("System/Graphic.so"));
+    plat::SetMessageBoxHookForTesting([](QMessageBox&) { return QMessageBox::Yes; });
+
+    testsupport::TempFolderQtAppPlatform platform(dir);
+    kuv::CKuvApp app;
+    app.SetPlatform(&platform);
+    ASSERT_TRUE(app.InitInstance());
+    app.GetConfig().effectSpeed = 64;   // transitions run, a quarter as long
+
+    // The test looks at the game from timers of its own; their ticks are events too, so each
+    // brings one pass. Reading: 1 s with one look at its end.
+    int passes = 0;
+    int passesWhileReading = -1;
+    std::string afterClick;
+    bool frameTimerWhenRead = true;
+    const auto frameTimer = [&app] { return app.GetMainWnd()->IsTimerRunning(kuv::TIMER_SLOT_FRAME); };
+    const auto atClickWait = [&app] { return app.GetWait(kuv::WAIT_CLICK) && !app.GetWait(kuv::WAIT_TEXT); };
+
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { plat::QuitEventLoop(1); });
+    watchdog.start(20000);
+
+    QTimer look;
+    look.setInterval(50);
+    int phase = 0;
+    int passesAtRead = 0;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        switch (phase) {
+        case 0:   // the first message stands in full
+            if (!atClickWait()) return;
+            phase = 1;
+            look.stop();
+            passesAtRead = passes;
+            QTimer::singleShot(1000, [&] {
+                passesWhileReading = passes - passesAtRead - 1;   // less the pass after this look
+                auto* window = dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow());
+                QTest::mouseClick(window->Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+                phase = 2;
+                look.start();
+            });
+            return;
+        case 2:   // the next message stands in full
+            if (!atClickWait() || org::ToStdString(app.GetLastMessage()) != "初めての起動です。") return;
+            frameTimerWhenRead = frameTimer();
+            afterClick = org::ToStdString(app.GetLastMessage());
+            plat::QuitEventLoop(0);
+            return;
+        default: return;
+        }
+    });
+    look.start();
+
+    const int result = plat::RunEventLoop([&](int count) {
+        ++passes;
+        return app.OnIdle(count);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(passesWhileReading, 0);   // with the 10 ms frame timer running it would be some 100
+    EXPECT_EQ(afterClick, "初めての起動です。");
+    EXPECT_FALSE(frameTimerWhenRead);
+
+    app.ExitInstance();
+    app.SetPlatform(nullptr);
+    plat::SetMessageBoxHookForTesting(nullptr);
+    kuv::CFileCtrl::ResetForTesting();
+}
+
+}  // namespace
