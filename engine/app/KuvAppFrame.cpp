@@ -21,6 +21,12 @@ bool IsHeld(const CKuvApp& app)
     return !app.GetConfig().nonactivePlayGame && (!app.IsActive() || app.IsMinimized());
 }
 
+bool IsChoiceUp(const CKuvApp& app)
+{
+    const CSptCtrl* ctrl = app.GetSptCtrl();
+    return ctrl != nullptr && ctrl->IsSelecting();
+}
+
 // Whether the next passes of the frame loop have work that no event will bring: something moves
 // or is polled. Waits that end on timers of their own (the click wait, the timed wait) or on the
 // player's input (the message window the player hid) are not polled. Whatever else a pass comes to
@@ -33,6 +39,8 @@ bool NeedsFrameTicks(const CKuvApp& app)
     // While the game is held the passes change nothing; the event that ends the hold brings the
     // next pass.
     if (IsHeld(app)) return false;
+    // A choice on screen is served by polling the pointer and the keys, once a tick.
+    if (IsChoiceUp(app)) return true;
     for (int flag = 0; flag < WAIT_COUNT; ++flag) {
         if (flag == WAIT_CLICK || flag == WAIT_TIMER || flag == WAIT_MESWND) continue;
         if (app.GetWait(flag)) return true;
@@ -60,7 +68,9 @@ int CKuvApp::OnIdle(int /*count*/)
             const bool stepping = m_sptCtrl && m_sptCtrl->IsRunning() && !m_sptCtrl->IsBreak();
             if (stepping) m_sptCtrl->TimerProc();
             if (IsUpdate()) Redraw();
-            more = stepping ? 1 : 0;
+            // A choice waits on the player: it is served on the frame timer's ticks, not by
+            // passes one after another that would keep a core busy.
+            more = stepping && !IsChoiceUp(*this) ? 1 : 0;
         }
     }
     // While the player reads, nothing moves: what this pass changed is shown now and the frame

@@ -1,12 +1,10 @@
 #include "engine/script/SptCtrl.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/ErrLog.h"
@@ -127,8 +125,6 @@ void CSptCtrl::ServeSelect()
         }
         host->OnClick();
     }
-    // The choice waits on the player: leave the processor to others meanwhile.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool CSptCtrl::StartSelect(int count)

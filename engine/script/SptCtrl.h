@@ -64,6 +64,8 @@ public:
     // started.
     bool StartSelect(int count) override;
     CSelect& GetSelect() { return m_select; }
+    // Whether a choice is on screen, waiting for the player.
+    bool IsSelecting() const { return m_select.IsSelectActive(); }
 
     // Reads script name through the search folders into a new frame resuming at offset. Null
     // when the name is null, the file is missing, empty or unreadable, or offset lies past the

@@ -101,13 +101,17 @@ protected:
     }
 };
 
-TEST_F(KuvAppMesWndChoiceTest, AutoModeOffSetsNoClickWaitWhileAChoiceIsUp)
+TEST_F(KuvAppMesWndChoiceTest, AChoiceIsServedOnTicksAndAutoModeOffSetsNoClickWait)
 {
     kuv::CSelect& choice = app.GetSptCtrl()->GetSelect();
     ASSERT_TRUE(choice.IsSelectActive());
     app.SetMode(0, true);
     app.SetMode(0, false);
     EXPECT_FALSE(app.GetWait(kuv::WAIT_CLICK));   // the choice goes on being served
+
+    // The choice is served on the frame timer's ticks: a pass asks for no pass right after it.
+    EXPECT_EQ(app.OnIdle(0), 0);
+    EXPECT_TRUE(platform.window->IsTimerRunning(kuv::TIMER_SLOT_FRAME));
 
     choice.Release();
     app.SetMode(0, true);
