@@ -134,6 +134,9 @@ public:
     virtual int MessageBox(const char* text, int type) = 0;
     // Asks for the window to close; OnCloseRequest decides.
     virtual void Close() = 0;
+    // True once the window went through a granted close (OnDestroy was sent); it never shows
+    // anything again.
+    virtual bool IsDestroyed() const = 0;
 };
 
 }  // namespace plat

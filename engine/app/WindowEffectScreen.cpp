@@ -74,11 +74,27 @@ void CWindowEffectScreen::DiscardPendingClicks()
 
 void CWindowEffectScreen::Sleep(uint32_t ms)
 {
+    // Short enough that the window paints and answers at its usual pace.
+    constexpr auto kSlice = std::chrono::milliseconds(10);
     if (ms == 0) {
+        Poll();
         std::this_thread::yield();
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, kSlice));
+        Poll();
+        if (IsClosing()) return;
+    }
+}
+
+bool CWindowEffectScreen::IsClosing()
+{
+    // Without a window nothing shows the effect; after a granted close nothing ever will.
+    return m_window == nullptr || m_window->IsDestroyed();
 }
 
 }  // namespace kuv

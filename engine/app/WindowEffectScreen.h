@@ -1,6 +1,7 @@
 // CWindowEffectScreen: the game window as a running transition sees it. It lives for one effect:
 // construction holds input and timers back from the game, destruction gives them back with the
-// input that arrived meanwhile dropped.
+// input that arrived meanwhile dropped. Its waits pump the window in short slices, so a long
+// effect neither freezes the window nor keeps a close request from being answered.
 #pragma once
 
 #include <vector>
@@ -23,6 +24,7 @@ public:
     bool IsLeftButtonDown() override;
     void DiscardPendingClicks() override;
     void Sleep(uint32_t ms) override;
+    bool IsClosing() override;
 
 private:
     void Poll();

@@ -44,7 +44,7 @@ bool CDrawTh::IsSkip()
     const bool left = m_host.screen->IsLeftButtonDown();
     // The answer comes from the state before this poll: the poll that moves to state 2 on the
     // button alone still says no.
-    const bool skip = ctrl || m_skipState == 2;
+    const bool skip = ctrl || m_skipState == 2 || IsClosing();
     if (m_skipState == 0) {
         if (!(ctrl && left)) m_skipState = 1;
     } else if (m_skipState == 1) {
@@ -52,6 +52,8 @@ bool CDrawTh::IsSkip()
     }
     return skip;
 }
+
+bool CDrawTh::IsClosing() const { return m_host.screen->IsClosing(); }
 
 int32_t CDrawTh::Scale(int32_t time) const { return ScaleEffectTime(time, m_host.timeRule); }
 

@@ -6,7 +6,8 @@
 // Skip test (IsSkip, polled once per frame): true whenever Ctrl is down, and always once in
 // state 2. State 0 becomes 1 unless Ctrl and the left button are both down; state 1 becomes 2
 // when Ctrl or the left button is down. So holding Ctrl ends an effect at once, and a left click
-// ends it one poll later (the poll that first sees the button returns false).
+// ends it one poll later (the poll that first sees the button returns false). Once the window is
+// closing, every poll says yes.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
     // NULL }" when the pool gives no clone. Skip state 0.
     bool Init(IGraphic* source);
     bool IsSkip();
+    // The window is going away: loops that wait or draw without the skip test end on it too.
+    bool IsClosing() const;
     int GetSkipState() const { return m_skipState; }
 
     IGraphic* GetWork() const { return m_pWork; }
@@ -60,7 +63,8 @@ inline int64_t EffectProgress(int64_t elapsed, int64_t time, int64_t scale)
 // when its progress value has not changed since the frame it last drew. A pass that draws nothing
 // sleeps 1 ms. After a drawn frame the skip test is polled (when the effect is skippable). The
 // loop ends after the pass that reaches the total time or the frame the skip test fired on. A
-// total of 0 or less draws no frame at all.
+// total of 0 or less draws no frame at all. A closing window ends the loop after any pass, also
+// for an effect that cannot be skipped.
 template <typename Frame>
 void RunEffectFrames(CDrawTh& th, int64_t total, bool skippable, Frame frame)
 {
@@ -73,7 +77,7 @@ void RunEffectFrames(CDrawTh& th, int64_t total, bool skippable, Frame frame)
         } else {
             th.Sleep(1);
         }
-        if (elapsed >= total) return;
+        if (elapsed >= total || th.IsClosing()) return;
     }
 }
 

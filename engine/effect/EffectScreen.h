@@ -27,8 +27,13 @@ public:
     // Drops the mouse-button presses and releases the player made while the effect ran, so the
     // click that cut it short does not reach the game afterwards.
     virtual void DiscardPendingClicks() = 0;
-    // Blocks the thread for about ms milliseconds (0: gives up the time slice).
+    // Waits about ms milliseconds (0: gives up the time slice). The window stays live meanwhile:
+    // it paints and takes a close request, while the game still sees no input.
     virtual void Sleep(uint32_t ms) = 0;
+    // True once the window is going away (the player's close was granted during the effect, or
+    // there is no window): the running effect ends at once with its final picture, as when
+    // skipped, so that control gets back to the frame loop and the program can end.
+    virtual bool IsClosing() { return false; }
 };
 
 }  // namespace kuv

@@ -15,10 +15,11 @@ int32_t BlockSize(int32_t log2)
     return log2 >= 31 ? std::numeric_limits<int32_t>::max() : int32_t{1} << log2;
 }
 
-// Waits (giving up the time slice) until the clock is at least due ms past start.
+// Waits (giving up the time slice) until the clock is at least due ms past start, or the window
+// is closing (the skip test that follows then ends the effect).
 void WaitUntil(const CDrawTh& th, uint32_t start, int64_t due)
 {
-    while (static_cast<uint32_t>(th.Now() - start) < due) th.Sleep(0);
+    while (static_cast<uint32_t>(th.Now() - start) < due && !th.IsClosing()) th.Sleep(0);
 }
 
 }  // namespace

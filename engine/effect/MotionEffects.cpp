@@ -88,7 +88,8 @@ bool DrawVibration(const EFFECT_HOST& host, const VIBRATION_PARAM& p)
         for (int64_t k = 0; k < frames; ++k) {
             if (th.IsSkip()) break;
             const int64_t due = (k + 1) * interval;
-            while (static_cast<uint32_t>(th.Now() - start) < due) th.Sleep(1);
+            while (static_cast<uint32_t>(th.Now() - start) < due && !th.IsClosing()) th.Sleep(1);
+            if (th.IsClosing()) break;
             const bool second = (k & 1) == 0;   // x2, y2 first
             th.PresentWhole(p.image, second ? p.x2 : p.x1, second ? p.y2 : p.y1);
         }
@@ -109,7 +110,8 @@ bool DrawStretch(const EFFECT_HOST& host, const STRETCH_PARAM& p)
     };
     if (time > 0) {
         const uint32_t start = th.Now();
-        for (int64_t elapsed = 0; time - elapsed > 1; elapsed = static_cast<uint32_t>(th.Now() - start)) {
+        for (int64_t elapsed = 0; time - elapsed > 1 && !th.IsClosing();
+             elapsed = static_cast<uint32_t>(th.Now() - start)) {
             const int64_t u = elapsed + 1;
             show(RECT{StretchEdge(p.start.left, p.end.left, u, time), StretchEdge(p.start.top, p.end.top, u, time),
                       StretchEdge(p.start.right, p.end.right, u, time),

@@ -47,6 +47,9 @@ void CEffectInputGuard::PumpEvents()
 
 bool CEffectInputGuard::eventFilter(QObject* watched, QEvent* event)
 {
+    // A modal box asked during the effect (the quit question) takes the player's input itself;
+    // the game window is blocked behind it anyway.
+    if (event->type() != QEvent::Timer && QGuiApplication::modalWindow() != nullptr) return false;
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

@@ -7,6 +7,8 @@
 // - timer events of the timers it is told to hold (the game's screen timer, the idle timer) are
 //   swallowed: a held periodic timer simply misses its ticks and goes on after Stop;
 // - everything else, paint events and other timers included, passes.
+// While a modal box is open (a question asked during the effect) its input passes: the box needs
+// it, and Qt keeps it from the game window behind the box.
 //
 // Use: Start when an effect begins, then once per skip poll PumpEvents and read IsCtrlDown /
 // IsLeftButtonDown; DiscardPendingInput at the effect's end drops the clicks still queued; Stop.

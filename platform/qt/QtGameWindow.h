@@ -46,6 +46,8 @@ public:
     // Delay and interval of the repeated Ctrl key-downs (500 ms and 33 ms unless set).
     void SetCtrlRepeat(int delayMs, int intervalMs) { m_keyboard.SetCtrlRepeat(delayMs, intervalMs); }
     bool IsCtrlRepeating() const { return m_keyboard.IsCtrlRepeating(); }
+    // Between BeginEffectInput and EndEffectInput: a transition is running.
+    bool IsInEffect() const { return m_effectGuard.IsActive(); }
 
     // IGameWindow. Timer intervals below 10 ms run at 10 ms, the shortest interval the original
     // timers had (a 0 would otherwise fire on every pass of the event loop).
@@ -73,6 +75,7 @@ public:
     int32_t ScreenHeight() const override;
     int MessageBox(const char* text, int type) override;
     void Close() override;
+    bool IsDestroyed() const override { return m_destroyed; }
 
     static constexpr uint32_t kMinTimerMs = 10;
 

@@ -78,7 +78,7 @@ public:
     // Calls OnTimer(id) when that timer runs; false otherwise.
     bool FireTimer(uint32_t id);
     // Whether Close() led to OnDestroy.
-    bool IsDestroyed() const { return m_destroyed; }
+    bool IsDestroyed() const override { return m_destroyed; }
 
     // --- IGameWindow ---
     bool SetTimer(uint32_t id, uint32_t ms) override;
