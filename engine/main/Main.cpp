@@ -4,9 +4,11 @@
 #include <cstdlib>
 
 #include "engine/app/KuvApp.h"
+#include "engine/app/MainWnd.h"
 #include "engine/main/QtAppPlatform.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/GuiApplication.h"
+#include "platform/qt/QuitSignals.h"
 
 namespace kuv {
 extern CKuvApp g_Kuv;
@@ -36,6 +38,15 @@ int main(int argc, char** argv)
     plat::CGuiApplication application(argc, argv);
     kuv::CQtAppPlatform platform;
     kuv::g_Kuv.SetPlatform(&platform);
+    // A signal to end closes the window as the script's End does, without the question: the
+    // settings are written, the sound stops and the lock is let go on the way out.
+    plat::CQuitSignals quitSignals([](int) {
+        kuv::CMainWnd* mainWnd = kuv::g_Kuv.GetMainWnd();
+        if (mainWnd != nullptr && mainWnd->GetWindow() != nullptr)
+            mainWnd->CloseAtOnce();
+        else
+            plat::QuitEventLoop(0);
+    });
 
     int result = 1;
     if (kuv::g_Kuv.InitInstance()) {

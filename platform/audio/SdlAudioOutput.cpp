@@ -26,6 +26,9 @@ bool CSdlAudioOutput::Start(CAudioMixer* mixer)
         m_error = "no mixer";
         return false;
     }
+    // SDL's audio brings up its event system, which would take SIGINT and SIGTERM for a quit event
+    // nobody reads; the program handles its signals itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_error = SDL_GetError();
         return false;
