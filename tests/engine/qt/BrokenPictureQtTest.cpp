@@ -14,33 +14,18 @@
 #include "engine/data/FileCtrl.h"
 #include "platform/qt/GameMessageBox.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/engine/qt/QtGameFolder.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-std::string ReadWholeFile(const char* hostPath)
-{
-    std::ifstream in(hostPath, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 TEST(BrokenPictureQtTest, APictureThatDoesNotDecodeIsNamedInAMessageBoxOfTheWindow)
 {
-    testsupport::TempDir dir;
-    testsupport::ScopedEnv configHome("XDG_CONFIG_HOME", dir.HostOf("config").c_str());
-    testsupport::ScopedEnv runtimeDir("XDG_RUNTIME_DIR", dir.HostPath().c_str());
-    testsupport::ScopedCurrentDir inFolder(dir.HostPath());
+    testsupport::QtGameFolder game("BrokenPicture");
+    testsupport::TempDir& dir = game.dir;
     testsupport::LogCapture log;
-    kuv::CFileCtrl::ResetForTesting();
-    const std::string library = ReadWholeFile(KUV_GRAPHIC_LIB_PATH);
-    ASSERT_FALSE(library.empty()) << KUV_GRAPHIC_LIB_PATH;
-    dir.WriteHostFile("System/Graphic.so", library);
-    dir.WriteHostFile("Kuv.inf", "[system]\r\nTitle=BrokenPicture\r\nbrand=brand\r\ncode name=code\r\n"
-                                 "window_w=800\r\nwindow_h=600\r\nGraphicDecodeDLL=System\\Graphic.dll\r\n");
     dir.WriteHostFile("GRP1/BROKEN.png", "this is no picture at all, only some words");
     dir.WriteHostFile("SNR/start.txt", "[start]\r\nBG \"BROKEN\"\r\nCLK 0\r\n");
     std::vector<std::string> boxes;
@@ -65,7 +50,6 @@ TEST(BrokenPictureQtTest, APictureThatDoesNotDecodeIsNamedInAMessageBoxOfTheWind
     app.SetPlatform(nullptr);
     plat::SetMessageBoxHookForTesting(nullptr);
     org::g_Input.ReleaseAllKeys();
-    kuv::CFileCtrl::ResetForTesting();
 }
 
 }  // namespace

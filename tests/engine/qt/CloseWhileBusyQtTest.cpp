@@ -25,6 +25,7 @@
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/QtGameWindow.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/engine/qt/QtGameFolder.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -35,14 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "CloseWhileBusy";
 const QRgb kPicture = qRgb(200, 40, 10);
-
-std::string ReadWholeFile(const char* hostPath)
-{
-    std::ifstream in(hostPath, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 struct BusyCase {
     const char* name;
@@ -64,17 +57,7 @@ const BusyCase kCases[] = {
 class CloseWhileBusyQtTest : public ::testing::TestWithParam<BusyCase> {
 protected:
     CloseWhileBusyQtTest()
-        : configHome("XDG_CONFIG_HOME", dir.HostOf("config").c_str()),
-          runtimeDir("XDG_RUNTIME_DIR", dir.HostPath().c_str()),
-          inFolder(dir.HostPath())
     {
-        kuv::CFileCtrl::ResetForTesting();
-        const std::string library = ReadWholeFile(KUV_GRAPHIC_LIB_PATH);
-        EXPECT_FALSE(library.empty()) << KUV_GRAPHIC_LIB_PATH;
-        dir.WriteHostFile("System/Graphic.so", library);
-        dir.WriteHostFile("Kuv.inf", std::string("[system]\r\nTitle=") + kTitle +
-                                         "\r\nbrand=brand\r\ncode name=code\r\nwindow_w=800\r\nwindow_h=600\r\n"
-                                         "GraphicDecodeDLL=System\\Graphic.dll\r\n");
         dir.WriteHostFile("SNR/start.txt", GetParam().script);
         QImage picture(800, 600, QImage::Format_RGB32);
         picture.fill(kPicture);
@@ -92,13 +75,10 @@ protected:
     {
         org::g_Input.ReleaseAllKeys();
         plat::SetMessageBoxHookForTesting(nullptr);
-        kuv::CFileCtrl::ResetForTesting();
     }
 
-    testsupport::TempDir dir;
-    testsupport::ScopedEnv configHome;
-    testsupport::ScopedEnv runtimeDir;
-    testsupport::ScopedCurrentDir inFolder;
+    testsupport::QtGameFolder game{kTitle};
+    testsupport::TempDir& dir = game.dir;
     testsupport::LogCapture log;
     std::vector<std::string> boxes;
 };

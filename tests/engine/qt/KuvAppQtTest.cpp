@@ -28,6 +28,7 @@
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/QtGameWindow.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/engine/qt/QtGameFolder.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -35,14 +36,6 @@
 namespace {
 
 using testsupport::TempFolderQtAppPlatform;
-
-std::string ReadWholeFile(const char* hostPath)
-{
-    std::ifstream in(hostPath, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 QMainWindow* FindMainWindow()
 {
@@ -58,30 +51,14 @@ QMainWindow* FindMainWindow()
 
 class KuvAppQtTest : public ::testing::Test {
 protected:
-    KuvAppQtTest()
-        : configHome("XDG_CONFIG_HOME", dir.HostOf("config").c_str()),
-          runtimeDir("XDG_RUNTIME_DIR", dir.HostPath().c_str()),
-          inFolder(dir.HostPath())
-    {
-        kuv::CFileCtrl::ResetForTesting();
-        const std::string library = ReadWholeFile(KUV_GRAPHIC_LIB_PATH);
-        EXPECT_FALSE(library.empty()) << KUV_GRAPHIC_LIB_PATH;
-        dir.WriteHostFile("System/Graphic.so", library);
-        // The title is CP932 text here (the literal is compiled to CP932), as a game's file has it.
-        dir.WriteHostFile("Kuv.inf", "[system]\r\nTitle=テスト\r\nbrand=brand\r\ncode name=code\r\n"
-                                     "window_w=800\r\nwindow_h=600\r\nGraphicDecodeDLL=System\\Graphic.dll\r\n");
-        dir.WriteHostFile("SNR/start.txt", "[start]\r\nCLK 0\r\n");
-    }
+    KuvAppQtTest() { dir.WriteHostFile("SNR/start.txt", "[start]\r\nCLK 0\r\n"); }
     ~KuvAppQtTest() override
     {
         org::g_Input.ReleaseAllKeys();   // nothing the test pressed reaches the next test
-        kuv::CFileCtrl::ResetForTesting();
     }
 
-    testsupport::TempDir dir;
-    testsupport::ScopedEnv configHome;
-    testsupport::ScopedEnv runtimeDir;
-    testsupport::ScopedCurrentDir inFolder;
+    testsupport::QtGameFolder game{"テスト"};
+    testsupport::TempDir& dir = game.dir;
     testsupport::LogCapture log;
 };
 
