@@ -24,16 +24,12 @@ inline bool CopySampleGame(const TempDir& dir)
         complete = complete && !bytes.empty();
         dir.WriteHostFile(name, bytes);
     };
-    for (const char* name : {"SNR/start.txt", "SNR/glo.txt", "GRP1/BG_SKY.png", "GRP1/BG_ROOM.png",
-                             "GRP1/CH_MIO.png", "GRP1/RULE_DIAG.bmp", u8"data/キャラ.txt", u8"GRP1/メッセマスク.bmp",
-                             "BGM/BGM_SKY_A.ogg", "BGM/BGM_SKY_B.ogg", "SE/SE_CHIME.ogg", "SE/SYSSE_QSAVE.ogg",
-                             "VOICE1/mio_001.ogg", "VOICE1/ken_001.ogg", "VOICE1/mio_002.ogg"}) {
+    for (const char* name : {"SNR/start.txt", "SNR/glo.txt", u8"data/キャラ.txt", "BGM/BGM_SKY_A.ogg",
+                             "BGM/BGM_SKY_B.ogg", "SE/SE_CHIME.ogg", "SE/SYSSE_QSAVE.ogg", "VOICE1/mio_001.ogg",
+                             "VOICE1/ken_001.ogg", "VOICE1/mio_002.ogg"}) {
         copy(name);
     }
-    for (const char* part : {u8"ウィンドウ", u8"スキップ", u8"オート", u8"ボイス", u8"セーブ", u8"ロード", u8"設定",
-                             u8"Qセーブ", u8"Qロード", u8"閉じ"}) {
-        for (const char* extension : {".png", ".txt"}) copy(std::string(u8"GRP1/メッセ") + part + extension);
-    }
+    complete = complete && WriteSamplePictures(dir) > 0;
     return complete;
 }
 

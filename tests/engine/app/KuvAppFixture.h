@@ -29,14 +29,17 @@ inline std::string ReadFile(const char* hostPath)
     return bytes;
 }
 
-// The sample game's pictures (the message window's among them), copied into a game folder, and
-// the script line that sets the message window up from them.
-inline void WriteSamplePictures(const testsupport::TempDir& dir)
+// The sample game's pictures (the message window's among them), copied into a game folder; how
+// many were copied. And the script line that sets the message window up from them.
+inline int WriteSamplePictures(const testsupport::TempDir& dir)
 {
+    int copied = 0;
     for (const auto& entry : std::filesystem::directory_iterator(KUV_SAMPLE_GAME_DIR "/GRP1")) {
         const std::string name = entry.path().filename().string();
         dir.WriteHostFile("GRP1/" + name, ReadFile(entry.path().c_str()));
+        ++copied;
     }
+    return copied;
 }
 constexpr char kSampleSetMesWnd[] = "SetMesWnd 0, 420, \"メッセウィンドウ\", \"メッセスキップ\"\r\n";
 
