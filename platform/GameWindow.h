@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataSheet.h"
 #include "platform/WinCompat.h"
 
 namespace plat {
@@ -132,6 +133,9 @@ public:
 
     // A modal message box captioned with the window title; returns ID_*.
     virtual int MessageBox(const char* text, int type) = 0;
+    // Shows the save and load sheet modally over the window until the player closes it (or the
+    // sheet asks to close); sheet.OnClosed is the last call it receives.
+    virtual void RunDataSheet(IDataSheet& sheet) = 0;
     // Asks for the window to close; OnCloseRequest decides.
     virtual void Close() = 0;
     // True once the window went through a granted close (OnDestroy was sent); it never shows

@@ -220,6 +220,9 @@ int32_t CQtGameWindow::ScreenHeight() const
 
 int CQtGameWindow::MessageBox(const char* text, int type) { return ShowGameMessageBox(this, windowTitle(), text, type); }
 
+// Replaced by the sheet dialog in the next commit; until then the sheet closes at once.
+void CQtGameWindow::RunDataSheet(IDataSheet& sheet) { sheet.OnClosed(sheet.FirstPage()); }
+
 void CQtGameWindow::Close() { close(); }
 
 void CQtGameWindow::closeEvent(QCloseEvent* event)

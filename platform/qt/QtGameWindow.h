@@ -74,6 +74,7 @@ public:
     int32_t ScreenWidth() const override;
     int32_t ScreenHeight() const override;
     int MessageBox(const char* text, int type) override;
+    void RunDataSheet(IDataSheet& sheet) override;
     void Close() override;
     bool IsDestroyed() const override { return m_destroyed; }
 

@@ -109,6 +109,16 @@ int FakeGameWindow::MessageBox(const char* text, int type)
     return answer;
 }
 
+void FakeGameWindow::RunDataSheet(plat::IDataSheet& sheet)
+{
+    ++dataSheetRuns;
+    if (dataSheetPlayer) {
+        dataSheetPlayer(sheet);
+    } else {
+        sheet.OnClosed(sheet.FirstPage());
+    }
+}
+
 void FakeGameWindow::Close()
 {
     ++closeCount;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ public:
     // Answers for the next message boxes, first in first out; when none is left, defaultAnswer.
     std::deque<int> answers;
     int defaultAnswer = plat::ID_OK;
+    // Plays the player's part in the save and load sheet (RunDataSheet); without it the sheet
+    // is closed at once on its first page.
+    std::function<void(plat::IDataSheet& sheet)> dataSheetPlayer;
+    int dataSheetRuns = 0;
     bool setTimerFails = false;            // SetTimer returns false (and starts nothing)
     bool active = true;
     bool minimized = false;
@@ -118,6 +123,7 @@ public:
     int32_t ScreenWidth() const override { return screenWidth; }
     int32_t ScreenHeight() const override { return screenHeight; }
     int MessageBox(const char* text, int type) override;
+    void RunDataSheet(plat::IDataSheet& sheet) override;
     // Asks OnCloseRequest; when granted, OnDestroy follows (once).
     void Close() override;
 
