@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimerEvent>
 
+#include "platform/qt/DataSheetDialog.h"
 #include "platform/qt/GameMessageBox.h"
 #include "platform/qt/QtText.h"
 
@@ -220,8 +221,7 @@ int32_t CQtGameWindow::ScreenHeight() const
 
 int CQtGameWindow::MessageBox(const char* text, int type) { return ShowGameMessageBox(this, windowTitle(), text, type); }
 
-// Replaced by the sheet dialog in the next commit; until then the sheet closes at once.
-void CQtGameWindow::RunDataSheet(IDataSheet& sheet) { sheet.OnClosed(sheet.FirstPage()); }
+void CQtGameWindow::RunDataSheet(IDataSheet& sheet) { RunDataSheetDialog(this, sheet); }
 
 void CQtGameWindow::Close() { close(); }
 
