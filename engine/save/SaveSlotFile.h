@@ -30,6 +30,9 @@ constexpr uint32_t kSaveCommentBytes = 256;
 constexpr uint32_t kSaveCommentTextBytes = 254;
 // The image slots a save can hold (chunk 0's slot number is below this).
 constexpr int kSaveImageSlots = 16;
+// The longest image file name chunk 0 holds; the writer stores a longer one as empty, so a file
+// with a longer one was not written by it.
+constexpr uint32_t kSaveImageNameMaxBytes = 259;
 // Larger files are refused unread: a real save is a few tens of KiB (the thumbnail, 128 backlog
 // messages and the scene's names).
 constexpr uint64_t kSaveFileMaxBytes = 16u * 1024 * 1024;
@@ -116,7 +119,8 @@ std::string BuildSaveSlotFile(const SAVE_SLOT& slot);
 // Parses a whole file. False for anything that is not a complete save: shorter than any field
 // it announces, a chunk of an unexpected type where chunk 7 or the end byte must stand, an image
 // slot of 16 or more, a choice button index of 255, a count or size that runs past its chunk or
-// the file, a directory entry outside the file or with a wrong size, a file over
+// the file (or, for a sound, does not match its names), an image name longer than
+// kSaveImageNameMaxBytes, a directory entry outside the file or with a wrong size, a file over
 // kSaveFileMaxBytes. Bytes after the end byte are ignored. out is only complete on true.
 bool ParseSaveSlotFile(const void* data, uint64_t size, SAVE_SLOT& out);
 
