@@ -382,6 +382,26 @@ bool RemoveFile(const char* logical)
     return unlink(host.c_str()) == 0;
 }
 
+bool RenameFile(const char* fromLogical, const char* toLogical, bool noReplace)
+{
+    std::string from;
+    std::string to;
+    struct stat st;
+    if (!ResolvePath(fromLogical, from) || lstat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode) ||
+        !ResolvePath(toLogical, to, true)) {
+        return false;
+    }
+    if (!noReplace) return std::rename(from.c_str(), to.c_str()) == 0;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a hard link fails on an existing name just as well.
+    if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0;
+    if (errno == EEXIST) return false;
+    // Nor hard links: the existence check and the rename are two steps here.
+    if (lstat(to.c_str(), &st) == 0) return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool MakeFolder(const char* logical)
 {
     std::string host;

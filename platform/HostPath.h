@@ -39,6 +39,9 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length);
 bool FileExists(const char* logical);     // an existing entry that is not a folder
 bool FolderExists(const char* logical);
 bool RemoveFile(const char* logical);
+// Renames a file (not a folder) within one file system. With noReplace an existing destination
+// makes it fail and stays as it was; otherwise it is replaced atomically.
+bool RenameFile(const char* fromLogical, const char* toLogical, bool noReplace);
 bool MakeFolder(const char* logical);     // one level; true when it already exists
 
 struct FolderEntry {

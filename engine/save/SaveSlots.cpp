@@ -1,0 +1,163 @@
+#include "engine/save/SaveSlots.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <sys/stat.h>
+
+#include "engine/data/ConFile.h"
+#include "engine/data/FileCtrl.h"
+#include "platform/HostPath.h"
+
+namespace kuv {
+
+namespace {
+
+bool ValidSlot(int slot)
+{
+    return slot >= 0 && slot <= SAVE_SLOT_MAX;
+}
+
+std::string SlotFileName(int slot)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "data%03d.sav", slot);
+    return name;
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::string CSaveSlots::Folder() const
+{
+    // Without a game folder the names stay relative to the current folder.
+    return m_gameFolder.empty() ? std::string("Save") : m_gameFolder + "\\Save";
+}
+
+std::string CSaveSlots::Path(int slot) const
+{
+    if (!ValidSlot(slot)) return std::string();
+    return Folder() + "\\" + SlotFileName(slot);
+}
+
+bool CSaveSlots::GetSavePath(int slot, char* buffer, size_t size) const
+{
+    const std::string path = Path(slot);
+    if (path.empty() || buffer == nullptr || path.size() >= size) return false;
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool CSaveSlots::SaveFileExists(int slot) const
+{
+    return ValidSlot(slot) && plat::FileExists(Path(slot).c_str());
+}
+
+IFile* CSaveSlots::OpenSaveFile(int slot, bool create) const
+{
+    if (!ValidSlot(slot)) return nullptr;
+    plat::MakeFolder(Folder().c_str());
+    const std::string path = Path(slot);
+    // The plain file itself: a slot is never looked for elsewhere (archives, other extensions).
+    std::unique_ptr<CConFile> file(new (std::nothrow) CConFile);
+    if (!file) return nullptr;
+    if (!file->Open(path.c_str(), CFileCtrl::kOpenReadWrite)) {
+        if (!create || plat::FileExists(path.c_str())) return nullptr;
+        std::unique_ptr<FILE, FileCloser> made(plat::OpenFile(path.c_str(), "ab"));
+        if (!made) return nullptr;
+        made.reset();
+        if (!file->Open(path.c_str(), CFileCtrl::kOpenReadWrite)) return nullptr;
+    }
+    file->SetFileName(path.c_str());
+    return file.release();
+}
+
+bool CSaveSlots::ReadFile(int slot, std::string& bytes) const
+{
+    bytes.clear();
+    if (!ValidSlot(slot)) return false;
+    std::unique_ptr<FILE, FileCloser> file(plat::OpenFile(Path(slot).c_str(), "rb"));
+    struct stat st;
+    if (!file || fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<uint64_t>(st.st_size) > kSaveFileMaxBytes) {
+        return false;
+    }
+    std::string read(static_cast<size_t>(st.st_size), '\0');
+    if (std::fread(read.data(), 1, read.size(), file.get()) != read.size()) return false;
+    // A file that grew meanwhile is not the one measured.
+    if (std::fgetc(file.get()) != EOF) return false;
+    bytes.swap(read);
+    return true;
+}
+
+bool CSaveSlots::Load(int slot, SAVE_SLOT& out) const
+{
+    std::string bytes;
+    return ReadFile(slot, bytes) && ParseSaveSlotFile(bytes.data(), bytes.size(), out);
+}
+
+bool CSaveSlots::WriteFile(int slot, const std::string& bytes) const
+{
+    if (!ValidSlot(slot)) return false;
+    plat::MakeFolder(Folder().c_str());
+    return plat::WriteFileAtomic(Path(slot).c_str(), bytes.data(), bytes.size());
+}
+
+bool CSaveSlots::ReadSaveBlock(int slot, int block, org::CBuffer& out) const
+{
+    std::string file;
+    std::string bytes;
+    return ReadFile(slot, file) && ReadSaveBlockBytes(file, block, bytes) &&
+           out.Set(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+bool CSaveSlots::ReadSaveBlockTo(int slot, int block, void* buffer, size_t size) const
+{
+    std::string file;
+    std::string bytes;
+    if (!ReadFile(slot, file) || !ReadSaveBlockBytes(file, block, bytes) || size < bytes.size()) return false;
+    if (bytes.empty()) return true;
+    if (buffer == nullptr) return false;
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return true;
+}
+
+bool CSaveSlots::SetSaveComment(int slot, const std::string& comment) const
+{
+    std::string file;
+    return ReadFile(slot, file) && ReplaceSaveComment(file, comment) && WriteFile(slot, file);
+}
+
+bool CSaveSlots::MoveSave(int from, int to, bool keep) const
+{
+    if (!ValidSlot(from) || !ValidSlot(to)) return false;
+    return plat::RenameFile(Path(from).c_str(), Path(to).c_str(), keep);
+}
+
+bool CSaveSlots::DeleteSave(int slot) const
+{
+    return ValidSlot(slot) && plat::RemoveFile(Path(slot).c_str());
+}
+
+bool CSaveSlots::RotateQuickSaves(const std::string& bytes) const
+{
+    plat::MakeFolder(Folder().c_str());
+    const std::string fresh = Path(SAVE_SLOT_QUICK_FIRST) + ".new";
+    if (!plat::WriteFileAtomic(fresh.c_str(), bytes.data(), bytes.size())) return false;
+
+    // Only now that the new save is safe on disk does the oldest one go.
+    bool ok = !SaveFileExists(SAVE_SLOT_QUICK_LAST) || DeleteSave(SAVE_SLOT_QUICK_LAST);
+    for (int slot = SAVE_SLOT_QUICK_LAST - 1; ok && slot >= SAVE_SLOT_QUICK_FIRST; --slot) {
+        if (SaveFileExists(slot)) ok = MoveSave(slot, slot + 1, true);
+    }
+    ok = ok && plat::RenameFile(fresh.c_str(), Path(SAVE_SLOT_QUICK_FIRST).c_str(), true);
+    if (!ok) plat::RemoveFile(fresh.c_str());
+    return ok;
+}
+
+}  // namespace kuv
