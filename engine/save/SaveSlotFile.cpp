@@ -71,7 +71,7 @@ std::string BuildBlock(const SAVE_SLOT& slot, int block)
     case SAVE_BLOCK_THUMBNAIL:
         // The block has one size: a picture of another size would make the file unreadable.
         out.assign(kSaveThumbnailBytes, '\0');
-        std::memcpy(out.data(), slot.thumbnail.data(), std::min<size_t>(slot.thumbnail.size(), kSaveThumbnailBytes));
+        std::copy_n(slot.thumbnail.begin(), std::min<size_t>(slot.thumbnail.size(), kSaveThumbnailBytes), out.begin());
         break;
     case SAVE_BLOCK_TITLE:
         out = slot.title;
