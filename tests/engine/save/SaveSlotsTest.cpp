@@ -229,7 +229,7 @@ QuickSlots ReadQuickSlots(const testsupport::TempDir& dir)
 {
     QuickSlots found;
     for (int slot = 80; slot <= 87; ++slot) {
-        if (fs::exists(dir.HostOf(HostSlot(slot)))) found[slot] = dir.ReadHostFile(HostSlot(slot));
+        if (fs::is_regular_file(dir.HostOf(HostSlot(slot)))) found[slot] = dir.ReadHostFile(HostSlot(slot));
     }
     return found;
 }
@@ -302,6 +302,19 @@ TEST(SaveSlotsTest, FailedQuickSaveLeavesAllEightSlotsUntouched)
         EXPECT_FALSE(slots.RotateQuickSaves("new"));
         EXPECT_EQ(all, ReadQuickSlots(dir));
         EXPECT_EQ(names, SaveFolderNames(dir));
+    }
+    {
+        SCOPED_TRACE("a folder in slot 87's place, so nothing can move up");
+        testsupport::TempDir dir;
+        const CSaveSlots slots(dir.Logical());
+        QuickSlots seven = all;
+        seven.erase(87);
+        WriteQuickSlots(dir, seven);
+        fs::create_directory(dir.HostOf(HostSlot(87)));
+        const std::vector<std::string> names = SaveFolderNames(dir);
+        EXPECT_FALSE(slots.RotateQuickSaves("new"));
+        EXPECT_EQ(seven, ReadQuickSlots(dir));
+        EXPECT_EQ(names, SaveFolderNames(dir));   // the written temporary is gone again
     }
     {
         SCOPED_TRACE("the disk refusing the bytes");
