@@ -89,7 +89,7 @@ std::string CDataSheet::PageText(int page) const
     if (page < 0 || page >= PageCount()) return std::string();
     if (page == kQuickPage) return "Quick";
     if (page == kAutoPage) return "Auto";
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "Page %2d", page + 1);
     return text;
 }
