@@ -264,12 +264,15 @@ bool CKuvApp::CreateComposedImage()
 
 int CKuvApp::ExitInstance()
 {
+    // A game in progress is kept while the window, and so the message on it, still exists.
+    if (m_ownsInstance) AutoSave(SAVE_SLOT_EXIT, "－前回終了時のデータ－\n");
     while (PopSpriteCtrl() != nullptr) {
     }
     m_gamen.clear();   // deleted without ending them
+    m_deferred.clear();
+    m_pollObjects.clear();
     DestroyMainWindow();
     if (m_ownsInstance) {
-        // Not yet: the automatic save of a game in progress.
         SaveConfig(m_config);
         SaveSysData();
     }

@@ -6,12 +6,16 @@
 // pictures (KuvAppPicture.cpp, KuvAppVariant.cpp), screens (KuvAppGamen.cpp), the script
 // (KuvAppScript.cpp), the message flow (KuvAppMessage.cpp) and the window (KuvAppWindow.cpp).
 //
-// Not yet: the movie controller, the save slots and the engine commands that use them; where
-// start-up, exit or the frame loop would use them, the step is skipped and says so in a comment.
+// Saves (KuvAppSave.cpp) and the engine commands with their deferred queue (KuvAppCommand.cpp)
+// complete it.
+//
+// Not yet: the movie controller; where start-up, exit or the frame loop would use it, the step
+// is skipped and says so in a comment.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <set>
 #include <cstdint>
@@ -26,6 +30,7 @@
 #include "engine/effect/EffectParams.h"
 #include "engine/effect/EffectTime.h"
 #include "engine/graphics/Graphic.h"
+#include "engine/save/SaveSlots.h"
 #include "engine/screens/WaitFlags.h"
 #include "engine/script/Variables.h"
 #include "foundation/String.h"
@@ -104,8 +109,51 @@ public:
     bool GetMode(int mode) const;
 
     // ---- commands (KuvAppCommand.cpp) ----
-    // Menu commands that the main window does not handle itself (APP_CMD_*, GmHost.h).
+    // The engine commands (APP_CMD_*, GmHost.h) from the menu, the message window's buttons and
+    // the screens: the save and load sheets, quick save and load, the returns to the title and
+    // to the extras screen. Codes without a command do nothing.
     void OnCommand(int command);
+    // Deferred commands run by the next frame pass, never inside the handler that asked for
+    // them (a load asked from the load sheet). The queue's newest record is its head.
+    enum : int { DEFER_LOAD = 0, DEFER_JUMP = 1, DEFER_MENU = 3, DEFER_OBJECT = 5 };
+    // A load request: slot -1 starts the named script instead.
+    struct LOAD_REQUEST {
+        int slot = -1;
+        std::string script;
+        int32_t fadeMs = 0;
+    };
+    // Something the frame loop steps until it is no longer busy (DEFER_OBJECT and the poll list).
+    class IDeferredObject {
+    public:
+        virtual ~IDeferredObject() = default;
+        virtual void Step() = 0;
+        virtual bool IsBusy() const = 0;
+    };
+    // Copies data into a new record at the head of the queue. False for a type without records
+    // of bytes (DEFER_OBJECT), or when it cannot be had.
+    bool PostCommand(int type, const void* data, size_t length);
+    bool PostLoad(const LOAD_REQUEST& request);
+    // Queues StartScript(name, 1000); false for null.
+    bool PostJumpScript(const char* name);
+    // Queues an object; WAIT_OBJECT holds the script until it is done.
+    bool PostObject(std::unique_ptr<IDeferredObject> object);
+    // One run of the queue (from Update): a load with an older load still queued behind it is
+    // dropped; a jump whose script cannot be read is dropped with a log line.
+    void RunCommands();
+    bool HasDeferredCommands() const { return !m_deferred.empty(); }
+    bool RunLoadCommand(const LOAD_REQUEST& request);
+    // The two game-state resets. Each reads what it needs first, so that a failure changes
+    // nothing of the game in progress: StartScript is false without name or script control, or
+    // when the script cannot be read; LoadSlot tells the player when the slot is unreadable or
+    // damaged or names a script that cannot be read.
+    bool StartScript(const char* name, int32_t fadeMs);
+    bool LoadSlot(int slot, int32_t fadeMs);
+    // Objects stepped every pass until no longer busy.
+    void AddPollObject(std::unique_ptr<IDeferredObject> object);
+    void PollObjects();
+    // Plays a movie in area (the window when null). This edition has no movie controller:
+    // every request succeeds at once without playing anything (a null name fails).
+    bool PlayMovie(const RECT* area, const char* file);
     // A click that moves the message on.
     void OnClick();
 
@@ -236,6 +284,25 @@ public:
     bool SaveSysData();
     bool LoadSysData();
 
+    // ---- save slots (KuvAppSave.cpp) ----
+    // The slot files of the game folder.
+    CSaveSlots GetSaveSlots() const;
+    // The running game as a slot file: thumbnail, time, title, comment (commentPrefix, when
+    // given, goes before the message text), backlog and body. False without script control or
+    // when the thumbnail cannot be made.
+    bool MakeSaveData(const char* commentPrefix, SAVE_SLOT& out);
+    // Writes the running game into slot, then the system save. False (the slot's old file stays
+    // as it was) when it cannot be made or written.
+    bool SaveData(int slot, const char* commentPrefix = nullptr);
+    // Restores a parsed slot into a game that has just been reset (LoadSlot).
+    bool LoadData(const SAVE_SLOT& save, int32_t fadeMs);
+    // The automatic saves (92 before a return to the title, 94 at a choice, 95 at exit): only
+    // while saving is enabled and not while a save is being loaded; a failure is logged and
+    // never shown (the player did not ask for it).
+    void AutoSave(int slot, const char* commentPrefix);
+    void QuickSave();
+    void QuickLoad();
+
     CMainWnd* GetMainWnd() const { return m_mainWnd; }
     // Tests of the main window make their own; the application then uses it, never deletes it.
     void SetMainWndForTesting(CMainWnd* wnd) { m_mainWnd = wnd; }
@@ -339,6 +406,22 @@ private:
     std::unique_ptr<IMessageSink> m_messageSink;
     IMessageSink* m_replacedSink = nullptr;
     std::string m_systemInfoFile;   // the file GetSystemInfo could not read, for the message
+    bool m_loadingSave = false;
+    struct DEFER_RECORD {
+        int type;
+        std::vector<uint8_t> data;
+        LOAD_REQUEST load;
+        std::unique_ptr<IDeferredObject> object;
+    };
+    std::list<DEFER_RECORD> m_deferred;   // the newest first
+    std::list<std::unique_ptr<IDeferredObject>> m_pollObjects;
+    // The resets' common steps: the backlog, the last message, the screens, the script's images
+    // and sounds, the message window, the modes.
+    void ResetGameState();
+    void ClearWaits(std::initializer_list<int> flags);
+    void RunReturnTitle();
+    void RunReturnExtras();
+    void RunSaveSheet(bool load);
 };
 
 }  // namespace kuv

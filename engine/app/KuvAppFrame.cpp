@@ -30,9 +30,11 @@ bool IsChoiceUp(const CKuvApp& app)
 // Whether the next passes of the frame loop have work that no event will bring: something moves
 // or is polled. Waits that end on timers of their own (the click wait, the timed wait) or on the
 // player's input (the message window the player hid) are not polled. Whatever else a pass comes to
-// poll (the movie, deferred commands) must keep the frame timer running here.
+// poll (the movie) must keep the frame timer running here.
 bool NeedsFrameTicks(const CKuvApp& app)
 {
+    // Deferred commands run on the next pass.
+    if (app.HasDeferredCommands()) return true;
     const CMainWnd* window = app.GetMainWnd();
     // The top screen is ticked by the frame timer and may animate at any time.
     if (app.GetTopGamen() != nullptr || (window != nullptr && window->GetCurrentScreen() != nullptr)) return true;
@@ -115,7 +117,9 @@ void CKuvApp::CollectUpdates()
 
 void CKuvApp::Update()
 {
-    // Not yet: the movie poll and the deferred commands.
+    // Not yet: the movie poll.
+    RunCommands();
+    PollObjects();
     if (m_mainWnd != nullptr) m_mainWnd->UpdateReveal();
     if (m_sptCtrl) m_sptCtrl->GetSound().UpdateSoundWait();
     if (CGmBase* top = GetTopGamen()) {

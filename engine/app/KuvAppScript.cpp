@@ -92,6 +92,8 @@ public:
     void SetSoundWait(bool on) override { m_app.SetWait(WAIT_SOUND, on); }
     bool GetKeyText(const char* key, std::string& text) override { return m_app.KeyMessageBox(key, text); }
     void ShowMessageText(const char* text) override { m_app.MessageBox(text, plat::MB_OK_ONLY); }
+    bool PlayMovie(const RECT& area, const char* file) override { return m_app.PlayMovie(&area, file); }
+    void OnSelectStarted() override { m_app.AutoSave(SAVE_SLOT_PREV_CHOICE, "－１つ前の選択肢のデータ－\n"); }
 
 private:
     CKuvApp& m_app;

@@ -48,8 +48,7 @@ void CMainWnd::OnReturnTitle()
         return;
     }
     if (m_confirmReturn && m_app->ShowKeyMessage("RETURN_TITLE", kYesNoQuestion) != plat::ID_YES) return;
-    // Not yet: while saving is allowed, the game in progress is kept in save slot 92 with the
-    // comment "－タイトルに戻る前のデータ－\n" put before its own; that arrives with the save data.
+    m_app->AutoSave(SAVE_SLOT_RETURN_TITLE, "－タイトルに戻る前のデータ－\n");
     SendAppCommand(APP_CMD_RETURN_TITLE);
 }
 

@@ -40,7 +40,7 @@ const CSptCmd::tag_CMD_INFO CSptCmd::kCommands[kCommandCount] = {
     {"BGM_W", &CSptCmd::CMD_WaitBgm, 0},
     {"SE_W", &CSptCmd::CMD_WaitSe, 0},
     {"VOICE_W", &CSptCmd::CMD_WaitVoice, 0},
-    {"PlayMovie", &CSptCmd::CMD_Unavailable, 0},
+    {"PlayMovie", &CSptCmd::CMD_PlayMovie, 0},
     {"SptLoad", &CSptCmd::CMD_SptLoad, 1},
     {"Goto", &CSptCmd::CMD_Goto, 1},
     {"if", &CSptCmd::CMD_If, 1},

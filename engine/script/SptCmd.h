@@ -111,6 +111,7 @@ protected:
     bool CMD_WaitBgm();
     bool CMD_WaitSe();
     bool CMD_WaitVoice();
+    bool CMD_PlayMovie();
     // The script control's sound channels.
     virtual CSptSound& GetSound() = 0;
     // Image and effect commands (SptCmdImage.cpp). Overlap shares GrpDraw's handler.

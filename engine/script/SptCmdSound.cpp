@@ -1,6 +1,7 @@
 // The sound commands: play, stop and wait on music (channel 1), effects (2) and voices (3).
 // While sound is not available each does nothing and reads none of its arguments. A play that
 // fails shows "ERR_FILE_PLAY" with the file and the error codes, and the script goes on.
+// The movie command is here too: a movie that cannot be played is told, and the script goes on.
 #include <string>
 
 #include "engine/ErrLog.h"
@@ -164,6 +165,25 @@ bool CSptCmd::CMD_WaitVoice()
     if (!GetSound().WaitSound(org::SND_VOICE, number, true)) {
         WriteErrLog("CSptCmd::CMD_WaitSe(){ g_Kuv.GetSptCtrl()->WaitSound( org::SND_VOICE, iNo ) == false }\n");
         return false;
+    }
+    return true;
+}
+
+bool CSptCmd::CMD_PlayMovie()
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    org::CString file;
+    if (!GetNum(x) || !GetNum(y) || !GetNum(w) || !GetNum(h) || !GetString(file)) return false;
+    if (m_appHost == nullptr) return false;
+    // The script's four numbers are the rectangle's edges, not a size.
+    const RECT area{x, y, w, h};
+    const std::string name = org::ToStdString(file);
+    if (!m_appHost->PlayMovie(area, name.c_str())) {
+        WriteErrLog("CSptCmd::CMD_PlayMovie(){ g_Kuv.PlayMovie( CRect( x, y, w, h ), fname.GetBuf()) == false }\n");
+        m_appHost->ShowMessageText(("「" + name + "」の再生に失敗しました。").c_str());
     }
     return true;
 }

@@ -139,9 +139,7 @@ bool CSptCtrl::StartSelect(int count)
         WriteErrLog("CSptCtrl::StartSelect(){ m_CSelect.Start() == false }\n");
         return false;
     }
-    // Not yet: when saving is enabled, the automatic save slot 94 ("the choice before") is
-    // written here and its comment prefixed with "－１つ前の選択肢のデータ－\n". Save slots do not
-    // exist in this build.
+    if (ISptHost* host = GetAppHost()) host->OnSelectStarted();
     return true;
 }
 

@@ -80,6 +80,11 @@ public:
     virtual bool GetKeyText(const char* key, std::string& text) = 0;
     // A message box with the text, captioned with the title.
     virtual void ShowMessageText(const char* text) = 0;
+    // Plays a movie file in area (left, top, right, bottom); the script waits while it plays.
+    // False when it cannot be played.
+    virtual bool PlayMovie(const RECT& area, const char* file) = 0;
+    // A choice has just been put on screen (the application keeps the game at that point).
+    virtual void OnSelectStarted() = 0;
 };
 
 }  // namespace kuv

@@ -59,23 +59,6 @@ protected:
 
     testsupport::FakeGameWindow& Window() { return *platform.window; }
 
-    // The event loop's part: passes while the application asks for them; then, while the frame
-    // timer runs, its tick and the pass after it. False when the timer stopped (nothing would
-    // wake the engine any more) or ten seconds went by before done() held.
-    bool RunLoopUntil(const std::function<bool()>& done)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until) {
-            for (int pass = 0; pass < 1000 && app.OnIdle(0) != 0; ++pass) {
-            }
-            if (done()) return true;
-            if (Window().IsTimerRunning(kFrame)) ++ticksWhileWaiting;
-            if (!Window().FireTimer(kFrame)) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-    bool AtClickWait() const { return app.GetWait(kuv::WAIT_CLICK) && !app.GetWait(kuv::WAIT_TEXT); }
     // What the window shows of the message window.
     std::vector<uint32_t> MessageArea()
     {
@@ -85,14 +68,7 @@ protected:
         }
         return pixels;
     }
-    // The pointer released over the picture, away from the message window's buttons.
-    void Click()
-    {
-        platform.windowEvents->OnMouseButton(plat::MouseButton::Left, true, 400, 300);
-        platform.windowEvents->OnMouseButton(plat::MouseButton::Left, false, 400, 300);
-    }
 
-    int ticksWhileWaiting = 0;
     int screenTicks = 0;
     bool screenEndsOnTick = false;
 };

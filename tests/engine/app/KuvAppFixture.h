@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <string>
 
 #include "engine/app/KuvApp.h"
 #include "engine/data/FileCtrl.h"
+#include "engine/app/MainWnd.h"
 #include "engine/graphics/SpriteCtrl.h"
 #include "tests/engine/app/FakeAppPlatform.h"
 #include "tests/support/TempDir.h"
@@ -96,6 +100,32 @@ protected:
         platform.window->presented.clear();
         app.OnIdle(0);
     }
+
+    // The event loop's part: passes while the application asks for them; then, while the frame
+    // timer runs, its tick and the pass after it. False when the timer stopped (nothing would
+    // wake the engine any more) or ten seconds went by before done() held.
+    bool RunLoopUntil(const std::function<bool()>& done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            for (int pass = 0; pass < 1000 && app.OnIdle(0) != 0; ++pass) {
+            }
+            if (done()) return true;
+            if (platform.window->IsTimerRunning(kuv::TIMER_SLOT_FRAME)) ++ticksWhileWaiting;
+            if (!platform.window->FireTimer(kuv::TIMER_SLOT_FRAME)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    bool AtClickWait() const { return app.GetWait(kuv::WAIT_CLICK) && !app.GetWait(kuv::WAIT_TEXT); }
+    // The pointer released over the picture, away from the message window's buttons.
+    void Click()
+    {
+        platform.windowEvents->OnMouseButton(plat::MouseButton::Left, true, 400, 300);
+        platform.windowEvents->OnMouseButton(plat::MouseButton::Left, false, 400, 300);
+    }
+
+    int ticksWhileWaiting = 0;   // frame ticks RunLoopUntil fired
 };
 
 }  // namespace testsupport

@@ -177,6 +177,13 @@ public:
         return true;
     }
     void ShowMessageText(const char* text) override { events.push_back(std::string("message:") + text); }
+    bool PlayMovie(const RECT& area, const char* file) override
+    {
+        events.push_back("movie:" + std::to_string(area.left) + "," + std::to_string(area.top) + "," +
+                         std::to_string(area.right) + "," + std::to_string(area.bottom) + ":" + file);
+        return moviePlays;
+    }
+    void OnSelectStarted() override { events.push_back("select-started"); }
 
     // Fills target with the table's picture of that name; false when there is none.
     bool Fill(kuv::IGraphic* target, const std::string& name) const
@@ -207,6 +214,7 @@ public:
     kuv::SPT_SOUND_SETTINGS soundSettings;
     bool soundWait = false;
     std::map<std::string, std::string> keyTexts;   // the strings file GetKeyText reads
+    bool moviePlays = true;
 
 private:
     bool Variant(const char* kind, kuv::IGraphic* target, const char* name, uint32_t mask)

@@ -150,8 +150,22 @@ TEST_F(SptCmdTest, RandDrawsFreshNumbersIntoTheLocalVariable)
 TEST_F(SptCmdTest, UnavailableCommandNamesItselfInTheLog)
 {
     testsupport::LogCapture log;
-    RunTick("PlayMovie 0, 0, 800, 600, \"op.mpg\"\r\n");
-    EXPECT_TRUE(log.Has("PlayMovie is not available"));
+    RunTick("Title\r\n");
+    EXPECT_TRUE(log.Has("Title is not available"));
+}
+
+TEST_F(SptCmdTest, AMovieThatCannotBePlayedIsToldAndTheScriptGoesOn)
+{
+    // The four numbers are the rectangle's edges. The command ends the tick (the movie holds
+    // the script); the next line follows on the next one.
+    EXPECT_EQ(RunTick("PlayMovie 10, 20, 790, 580, \"op.mpg\"\r\nok\r\n"), Events{"movie:10,20,790,580:op.mpg"});
+    host.events.clear();
+    ctrl.TimerProc();
+    EXPECT_EQ(host.events, Events{"mes:ok"});
+    host.moviePlays = false;
+    EXPECT_EQ(RunTick("PlayMovie 0, 0, 800, 600, \"op.mpg\"\r\nok\r\n"),
+              (Events{"movie:0,0,800,600:op.mpg", "message:「op.mpg」の再生に失敗しました。"}));
+    EXPECT_EQ(RunTick("PlayMovie 0, 0, 800\r\nok\r\n"), Events{"key:ERR_RUN_SPT_CMD"});
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST_F(SptSelectTest, AChoiceWaitsForThePlayerThenJumpsToTheChosenLabel)
 {
     Begin(kButtons + "Select \"yes\", \"no\"\r\nnever\r\n[yes]\r\nchose yes\r\n[no]\r\nchose no\r\n");
     ASSERT_TRUE(ctrl.GetSelect().IsSelectActive());
-    EXPECT_EQ(app.events, Events{}) << "Select ends the tick";
+    // Select ends the tick; the application hears that a choice is up (it keeps the game there).
+    EXPECT_EQ(app.events, Events{"select-started"});
     EXPECT_STREQ(ctrl.GetSelText(0), "yes");
     EXPECT_STREQ(ctrl.GetSelText(1), "no");
     EXPECT_EQ(host.spriteStack.size(), 1u);
