@@ -267,6 +267,12 @@ TEST_F(SampleScriptTest, PlaysItsSceneAndCountsStarts)
     EXPECT_TRUE(ShowsColour(0xAAD2FFu));   // Ken speaks in light blue (170, 210, 255)
     EXPECT_EQ(NextMessage(app), "ミオ(mio_002.ogg)：ウィンドウのボタンで、オートモードにもできます。");
     EXPECT_EQ(NextMessage(app), "揺れました。");
+    EXPECT_EQ(NextMessage(app), "ここでセーブできます。F5キーでクイックセーブ、メニューの「セーブ」でスロットに保存します。");
+    EXPECT_EQ(NextMessage(app), "場面が変わりました。F7キーでクイックロードすると、セーブした場面に戻ります。");
+    EXPECT_EQ(Shown(400, 0), 0x4682D2u);     // the sky again
+    EXPECT_EQ(Shown(400, 200), 0xFADCC3u);   // with Mio
+    EXPECT_TRUE(app.IsMenuEnabled(1));       // saving and loading are open to the player
+    EXPECT_TRUE(app.IsMenuEnabled(2));
     const kuv::IGraphic* thumbnail = app.CaptureThumbnail();   // what a save of this scene shows
     ASSERT_NE(thumbnail, nullptr);
     EXPECT_EQ(thumbnail->GetWidth(), 100);

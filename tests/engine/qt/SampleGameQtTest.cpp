@@ -122,7 +122,7 @@ TEST_F(SampleGameQtTest, PlaysTheSceneThroughClicksAndCtrlSkipsToTheEnd)
     RunUntilClickWait();
     EXPECT_TRUE(Closed());
     ASSERT_EQ(boxes.size(), 1u);   // the question before quitting, answered yes
-    EXPECT_EQ(org::ToStdString(app.GetLastMessage()), "揺れました。");
+    EXPECT_EQ(org::ToStdString(app.GetLastMessage()), "場面が変わりました。F7キーでクイックロードすると、セーブした場面に戻ります。");
     app.ExitInstance();
     app.SetPlatform(nullptr);
 }
