@@ -1,6 +1,6 @@
 // The sample game played on the program's Qt window (offscreen): what the window shows after the
 // player's clicks, the auto button, and Ctrl skipping to the end, where the game asks whether to
-// quit and closes.
+// quit and closes; a quick save and a quick load from the keys.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -123,6 +123,39 @@ TEST_F(SampleGameQtTest, PlaysTheSceneThroughClicksAndCtrlSkipsToTheEnd)
     EXPECT_TRUE(Closed());
     ASSERT_EQ(boxes.size(), 1u);   // the question before quitting, answered yes
     EXPECT_EQ(org::ToStdString(app.GetLastMessage()), "場面が変わりました。F7キーでクイックロードすると、セーブした場面に戻ります。");
+    app.ExitInstance();
+    app.SetPlatform(nullptr);
+}
+
+TEST_F(SampleGameQtTest, AQuickLoadBringsTheQuickSavedSceneBack)
+{
+    testsupport::TempFolderQtAppPlatform platform(dir);
+    app.SetPlatform(&platform);
+    ASSERT_TRUE(app.InitInstance());
+    app.GetConfig().effectSpeed = 0;   // pictures change at once
+
+    RunUntilClickWait();
+    for (int line = 0; line < 2; ++line) {
+        Click(400, 300);
+        RunUntilClickWait();
+    }
+    ASSERT_EQ(Shown(300, 0), 0x4682D2u);   // Mio's line over the sky
+    const QImage saved = Surface()->Picture();
+    QTest::keyClick(Surface(), Qt::Key_F5);
+    EXPECT_TRUE(testsupport::ReadFile(dir.HostOf("Save/data080.sav").c_str()).size() > 0);
+
+    for (int line = 0; line < 2; ++line) {
+        Click(400, 300);
+        RunUntilClickWait();
+    }
+    ASSERT_EQ(Shown(300, 0), 0xEBD7B4u);   // two lines on, in the room
+    ASSERT_TRUE(boxes.empty());
+
+    QTest::keyClick(Surface(), Qt::Key_F7);
+    RunUntilClickWait();
+    EXPECT_EQ(Shown(300, 0), 0x4682D2u);
+    EXPECT_EQ(Surface()->Picture(), saved);   // the same picture and text, pixel for pixel
+    EXPECT_TRUE(boxes.empty());
     app.ExitInstance();
     app.SetPlatform(nullptr);
 }
