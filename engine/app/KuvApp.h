@@ -419,6 +419,9 @@ private:
     // and sounds, the message window, the modes.
     void ResetGameState();
     void ClearWaits(std::initializer_list<int> flags);
+    // The end every reset shares: the waits cleared, the script control running, skip and auto
+    // off, effect scaling on.
+    void RunAfterReset(std::initializer_list<int> waits);
     void RunReturnTitle();
     void RunReturnExtras();
     void RunSaveSheet(bool load);

@@ -70,6 +70,19 @@ void CKuvApp::ClearWaits(std::initializer_list<int> flags)
     for (int flag : flags) m_wait[static_cast<size_t>(flag)] = 0;
 }
 
+void CKuvApp::RunAfterReset(std::initializer_list<int> waits)
+{
+    ClearWaits(waits);
+    // A break the old script left would hold the new one.
+    if (m_sptCtrl) {
+        m_sptCtrl->SetBreak(false);
+        m_sptCtrl->Run();
+    }
+    SetMode(0, false);
+    SetMode(1, false);
+    SetMode(2, true);
+}
+
 void CKuvApp::ResetGameState()
 {
     if (m_backLog) m_backLog->Clear();
@@ -117,12 +130,7 @@ void CKuvApp::RunReturnTitle()
     FillScreen(1000, 0, 0, 0);
     if (!LoadScript("title", 0)) WriteErrLog("CMainWnd::OnReturnTitle(){ g_Kuv.LoadScript( \"title\" ) == false }\n");
     m_returnToExtras = 0;
-    ClearWaits({WAIT_CLICK, WAIT_TEXT, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
-    if (m_mainWnd != nullptr) m_mainWnd->CancelWaitClick();
-    if (m_sptCtrl) m_sptCtrl->Run();
-    SetMode(0, false);
-    SetMode(1, false);
-    SetMode(2, true);
+    RunAfterReset({WAIT_CLICK, WAIT_TEXT, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
 }
 
 void CKuvApp::RunReturnExtras()
@@ -145,12 +153,7 @@ void CKuvApp::RunReturnExtras()
     if (!LoadScript("RtScean", 0)) {
         WriteErrLog("CKuvApp::OnCommand( IDM_RETURN_OMAKE ){ LoadScript( \"RtScean\" ) == false }\n");
     }
-    ClearWaits({WAIT_TEXT, WAIT_CLICK, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
-    if (m_mainWnd != nullptr) m_mainWnd->CancelWaitClick();
-    if (m_sptCtrl) m_sptCtrl->Run();
-    SetMode(0, false);
-    SetMode(1, false);
-    SetMode(2, true);
+    RunAfterReset({WAIT_TEXT, WAIT_CLICK, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
 }
 
 bool CKuvApp::StartScript(const char* name, int32_t fadeMs)
@@ -164,12 +167,7 @@ bool CKuvApp::StartScript(const char* name, int32_t fadeMs)
     ClearGamePicture(*this, m_size[SIZE_WINDOW_W], m_size[SIZE_WINDOW_H]);
     m_config.variant[0] = 0;
     AddUpdateRect(nullptr);
-    ClearWaits({WAIT_TEXT, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
-    m_sptCtrl->SetBreak(false);
-    m_sptCtrl->Run();
-    SetMode(0, false);
-    SetMode(1, false);
-    SetMode(2, true);
+    RunAfterReset({WAIT_TEXT, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
     if (m_returnToExtras == 0) m_menuEnabled[kMenuFlagLoad] = 1;
     return true;
 }
@@ -208,12 +206,7 @@ bool CKuvApp::LoadSlot(int slot, int32_t fadeMs)
     LoadData(save, fadeMs);
     m_loadingSave = false;
     m_returnToExtras = 0;
-    ClearWaits({WAIT_TEXT, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
-    m_sptCtrl->SetBreak(false);
-    m_sptCtrl->Run();
-    SetMode(0, false);
-    SetMode(1, false);
-    SetMode(2, true);
+    RunAfterReset({WAIT_TEXT, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
     if (m_mainWnd != nullptr) m_mainWnd->KillWaitClick();
     m_menuEnabled[kMenuFlagLoad] = 1;
     return true;
