@@ -8,8 +8,12 @@ constexpr bool IsCurrentDirBase() { return true; }
 constexpr bool IsVoiceEnabled() { return true; }
 // Writes the error log "ErrLog.txt" and the script trace "CmdLog.txt".
 constexpr bool IsDebug() { return false; }
-// Edition number: selects the title image and some title and settings options.
-constexpr int GetEdition() { return 0; }
+// Edition number: selects the title image and some title and settings options. Set by the build
+// (KUV_EDITION); 0 unless it says otherwise.
+#ifndef KUV_EDITION
+#define KUV_EDITION 0
+#endif
+constexpr int GetEdition() { return KUV_EDITION; }
 // Movies are available in editions other than 0 and 1.
 constexpr bool IsVideoEnabled() { return GetEdition() != 0 && GetEdition() != 1; }
 

@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-deps.sh "${KUV_BUILD_PACKAGES[@]}" "${KUV_RUN_PACKAGES[@]}"
 
-cmake -S . -B build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUV_BUILD_TESTS=OFF -DKUV_BUILD_BENCH=OFF
+# The sample game ships in edition 2, in which the title offers the extras.
+cmake -S . -B build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUV_BUILD_TESTS=OFF -DKUV_BUILD_BENCH=OFF -DKUV_EDITION=2
 cmake --build build/run -j "$(nproc)" --target Kuv sample_game
 
 # The game folder (build/run/sample-game): the sample's files, the libraries its Kuv.inf names in

@@ -20,9 +20,11 @@ run_configuration() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-run_configuration build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The normal build in the sample game's edition (extras and movies), the sanitizer build in the
+# default edition: both editions are built and tested.
+run_configuration build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUV_EDITION=2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_configuration build/asan -DCMAKE_BUILD_TYPE=Debug -DKUV_SANITIZE=ON
+  run_configuration build/asan -DCMAKE_BUILD_TYPE=Debug -DKUV_SANITIZE=ON -DKUV_EDITION=0
 
 # Benchmarks are built in the normal configuration; one short run shows they still work.
 for bench in build/release/bench/*; do

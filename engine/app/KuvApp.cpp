@@ -216,7 +216,7 @@ bool CKuvApp::Initialize()
     if (!CreateMainWindow()) return false;
     if (m_soundAvailable != 0) g_SndCtrl.SetupDevice();
 
-    // Not yet: the movie controller (this edition has none).
+    // Not yet: the movie controller (editions with movies create it here).
     if (!CreateScriptControl()) return false;
     LoadSysData();
 

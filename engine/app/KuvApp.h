@@ -180,6 +180,8 @@ public:
     void SetMinimized(bool on) { m_minimized = on ? 1 : 0; }
     bool IsSoundAvailable() const { return m_soundAvailable != 0; }
     bool IsReturnToExtras() const { return m_returnToExtras != 0; }
+    // Set while a scene replayed from the extras screen runs.
+    void SetReturnToExtras(bool on) { m_returnToExtras = on ? 1 : 0; }
     // Menu-enabled flags: 0 return to title, 1 save, 2 load, 3 settings.
     bool IsMenuEnabled(int item) const;
     // Enables or greys an item of the main window's menu: by command id, or by position of the

@@ -35,8 +35,12 @@ bool CKuvApp::Gamen(int index, void* param)
     case GM_STRETCH:
         screen->SetTextStyle(&m_config.textStyle);
         EnableMenuCommand(CMD_CONFIG, false);
-        EnableMenuCommand(CMD_SAVE, IsReturnToExtras());
-        EnableMenuCommand(CMD_LOAD, IsReturnToExtras());
+        // During a scene replay saving and loading stay as the replay set them (off): a replay
+        // can never be saved from the backlog or the zoom view.
+        if (!IsReturnToExtras()) {
+            EnableMenuCommand(CMD_SAVE, false);
+            EnableMenuCommand(CMD_LOAD, false);
+        }
         EnableMenuCommand(CMD_RETURN_TITLE, false);
         break;
     case GM_TITLE:
@@ -91,8 +95,10 @@ bool CKuvApp::EndTopGamen()
     case GM_LOG:
     case GM_STRETCH:
         // Not yet: the zoom view's result (zoom flag and the zoomed picture) is taken over here.
-        EnableMenuCommand(CMD_SAVE, !extras);
-        EnableMenuCommand(CMD_LOAD, !extras);
+        if (!extras) {
+            EnableMenuCommand(CMD_SAVE, true);
+            EnableMenuCommand(CMD_LOAD, true);
+        }
         EnableMenuCommand(CMD_CONFIG, true);
         EnableMenuCommand(CMD_RETURN_TITLE, true);
         break;

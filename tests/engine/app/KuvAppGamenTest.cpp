@@ -8,6 +8,7 @@
 
 #include "engine/Input.h"
 #include "engine/app/KuvApp.h"
+#include "engine/app/MainMenu.h"
 #include "engine/app/MainWnd.h"
 #include "engine/graphics/SpriteCtrl.h"
 #include "engine/screens/GmBase.h"
@@ -109,6 +110,34 @@ TEST_F(KuvAppGamenTest, PushingPausesTheScreenBelowAndEndingResumesIt)
     EXPECT_FALSE(app.GetWait(kuv::WAIT_GAMEN));
     EXPECT_EQ(app.GetMainWnd()->GetCurrentScreen(), nullptr);
     EXPECT_TRUE(platform.window->commandEnabled.at(32778));
+}
+
+TEST_F(KuvAppGamenTest, TheBacklogGreysSavingOnlyOutsideASceneReplay)
+{
+    struct Case {
+        bool replay;
+        bool savingBefore;   // as the game (or the replay) left it
+        bool savingUnder;    // while the backlog is up
+        bool savingAfter;
+    };
+    const Case cases[] = {
+        {false, true, false, true},
+        // A replay has saving off; the backlog neither turns it on nor back on when it ends.
+        {true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replay);
+        app.SetReturnToExtras(c.replay);
+        for (uint32_t item : {uint32_t{kuv::CMD_SAVE}, uint32_t{kuv::CMD_LOAD}}) {
+            app.EnableMenu(item, c.savingBefore ? 0 : kuv::CKuvApp::kMenuGrayed);
+        }
+        ASSERT_TRUE(app.Gamen(kuv::GM_LOG, nullptr));
+        EXPECT_EQ(app.IsMenuEnabled(1), c.savingUnder);
+        EXPECT_EQ(app.IsMenuEnabled(2), c.savingUnder);
+        ASSERT_TRUE(app.EndAllGamen());
+        EXPECT_EQ(app.IsMenuEnabled(1), c.savingAfter);
+        EXPECT_EQ(app.IsMenuEnabled(2), c.savingAfter);
+    }
 }
 
 TEST_F(KuvAppGamenTest, ScreensThatCannotBeMadeOrStartedAreNotPushed)
