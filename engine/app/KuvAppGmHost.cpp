@@ -4,7 +4,9 @@
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainWnd.h"
 #include "engine/app/WindowEffectScreen.h"
+#include "engine/graphics/GraphicVariant.h"
 #include "engine/graphics/GrpCtrl.h"
+#include "engine/script/SptCtrl.h"
 #include "engine/sound/DxSound.h"
 
 namespace kuv {
@@ -148,6 +150,66 @@ void CKuvAppGmHost::HideMesWndByPlayer()
 void CKuvAppGmHost::OnClick()
 {
     m_app.OnClick();
+}
+
+// ---- the extras screen ----
+
+EFFECT_TIME_RULE CKuvAppGmHost::GetEffectTimeRule()
+{
+    return m_app.GetEffectTimeRule();
+}
+
+bool CKuvAppGmHost::IsReturnToExtras()
+{
+    return m_app.IsReturnToExtras();
+}
+
+void CKuvAppGmHost::SetReturnToExtras(bool on)
+{
+    m_app.SetReturnToExtras(on);
+}
+
+bool CKuvAppGmHost::PostJumpScript(const char* name)
+{
+    return m_app.PostJumpScript(name);
+}
+
+void CKuvAppGmHost::GetVariantFlags(uint8_t flags[10])
+{
+    const uint8_t* variant = m_app.GetVariantFlags();
+    for (int i = 0; i < kVariantFlagCount; ++i) flags[i] = variant[i];
+}
+
+int32_t CKuvAppGmHost::GetGlobalVariable(int32_t index)
+{
+    CSptCtrl* script = m_app.GetSptCtrl();
+    return script != nullptr ? script->GetVariables().GetGlobal(index) : 0;
+}
+
+bool CKuvAppGmHost::SetLocalVariable(int32_t index, int32_t value)
+{
+    CSptCtrl* script = m_app.GetSptCtrl();
+    return script != nullptr && script->GetVariables().SetLocal(index, value);
+}
+
+// ---- the script's sound channels ----
+
+bool CKuvAppGmHost::PlayMusic(int channel, int number, const char* file, int32_t fadeMs, bool loop)
+{
+    CSptCtrl* script = m_app.GetSptCtrl();
+    return script != nullptr && script->GetSound().PlaySound(channel, number, file, fadeMs, loop);
+}
+
+bool CKuvAppGmHost::PlayMusic2(int channel, int number, const char* intro, const char* loopFile, int32_t fadeMs,
+                               bool loop)
+{
+    CSptCtrl* script = m_app.GetSptCtrl();
+    return script != nullptr && script->GetSound().PlaySound2(channel, number, intro, loopFile, fadeMs, loop);
+}
+
+void CKuvAppGmHost::StopMusic(int channel, int number, int32_t fadeMs)
+{
+    if (CSptCtrl* script = m_app.GetSptCtrl()) script->GetSound().StopSound(channel, number, fadeMs);
 }
 
 IGmHost& GetDefaultGmHost()

@@ -40,6 +40,18 @@ public:
     void OnCommand(int command) override;
     void HideMesWndByPlayer() override;
     void OnClick() override;
+    // The extras screen.
+    EFFECT_TIME_RULE GetEffectTimeRule() override;
+    bool IsReturnToExtras() override;
+    void SetReturnToExtras(bool on) override;
+    bool PostJumpScript(const char* name) override;
+    void GetVariantFlags(uint8_t flags[10]) override;
+    int32_t GetGlobalVariable(int32_t index) override;
+    bool SetLocalVariable(int32_t index, int32_t value) override;
+    bool PlayMusic(int channel, int number, const char* file, int32_t fadeMs, bool loop) override;
+    bool PlayMusic2(int channel, int number, const char* intro, const char* loopFile, int32_t fadeMs,
+                    bool loop) override;
+    void StopMusic(int channel, int number, int32_t fadeMs) override;
 
 private:
     CKuvApp& m_app;

@@ -11,6 +11,7 @@
 
 #include "engine/TextStyle.h"
 #include "engine/effect/EffectHost.h"
+#include "engine/effect/EffectTime.h"
 #include "platform/WinCompat.h"
 
 namespace kuv {
@@ -103,6 +104,34 @@ public:
     virtual void HideMesWndByPlayer() = 0;
     // The application goes on as after the player's click (a choice was made).
     virtual void OnClick() = 0;
+
+    // ---- the extras screen (CGmOmake) ----
+
+    // The effect time rule's inputs now (skipping, scaling, the effect settings).
+    virtual EFFECT_TIME_RULE GetEffectTimeRule() = 0;
+    // Set while a scene replayed from the extras screen runs.
+    virtual bool IsReturnToExtras() = 0;
+    virtual void SetReturnToExtras(bool on) = 0;
+    // Queues a jump to the script name for the next frame pass (CKuvApp::PostJumpScript); false
+    // for null.
+    virtual bool PostJumpScript(const char* name) = 0;
+    // Copies the application's ten graphic-variant flags into flags.
+    virtual void GetVariantFlags(uint8_t flags[10]) = 0;
+    // A script global variable; 0 without script control or outside the array.
+    virtual int32_t GetGlobalVariable(int32_t index) = 0;
+    // Writes a script local variable (16 bits kept); false without script control or for an
+    // index the array refuses.
+    virtual bool SetLocalVariable(int32_t index, int32_t value) = 0;
+
+    // ---- the script's sound channels (extras and title screens) ----
+
+    // Plays a file, or an intro and then its loop part, in a slot of a script sound channel
+    // (CSptSound::PlaySound / PlaySound2); false without script control or when it fails.
+    virtual bool PlayMusic(int channel, int number, const char* file, int32_t fadeMs, bool loop) = 0;
+    virtual bool PlayMusic2(int channel, int number, const char* intro, const char* loopFile, int32_t fadeMs,
+                            bool loop) = 0;
+    // Stops a slot of a script sound channel with a fade-out (nothing without script control).
+    virtual void StopMusic(int channel, int number, int32_t fadeMs) = 0;
 };
 
 // The program's host over the application object g_Kuv (defined by the application, which sits

@@ -147,6 +147,50 @@ public:
     void HideMesWndByPlayer() override { ++playerHides; }
     void OnClick() override { ++clicks; }
 
+    // --- the extras screen ---
+    kuv::EFFECT_TIME_RULE GetEffectTimeRule() override { return timeRule; }
+    bool IsReturnToExtras() override { return returnToExtras; }
+    void SetReturnToExtras(bool on) override { returnToExtras = on; }
+    bool PostJumpScript(const char* name) override
+    {
+        if (name == nullptr) return false;
+        jumps.push_back(name);
+        return true;
+    }
+    void GetVariantFlags(uint8_t flags[10]) override
+    {
+        for (int i = 0; i < 10; ++i) flags[i] = variantFlags[i];
+    }
+    int32_t GetGlobalVariable(int32_t index) override
+    {
+        const auto it = globals.find(index);
+        return hasScript && it != globals.end() ? it->second : 0;
+    }
+    bool SetLocalVariable(int32_t index, int32_t value) override
+    {
+        if (!hasScript || index < 0) return false;
+        locals[index] = int16_t(value);
+        return true;
+    }
+
+    // --- the script's sound channels ---
+    bool PlayMusic(int channel, int number, const char* file, int32_t fadeMs, bool loop) override
+    {
+        channelPlays.push_back({channel, number, file != nullptr ? file : "", "", fadeMs, loop});
+        return hasScript && !failChannelPlay;
+    }
+    bool PlayMusic2(int channel, int number, const char* intro, const char* loopFile, int32_t fadeMs,
+                    bool loop) override
+    {
+        channelPlays.push_back(
+            {channel, number, intro != nullptr ? intro : "", loopFile != nullptr ? loopFile : "", fadeMs, loop});
+        return hasScript && !failChannelPlay;
+    }
+    void StopMusic(int channel, int number, int32_t fadeMs) override
+    {
+        channelStops.push_back({channel, number, "", "", fadeMs, false});
+    }
+
     // What a screen did.
     std::vector<RECT> invalidations;   // {-1, -1, -1, -1} for null
     CUpdate dirty;
@@ -166,6 +210,18 @@ public:
     int screenCopies = 0;
     int spritePushes = 0;
     int spritePops = 0;
+    std::vector<std::string> jumps;
+    std::map<int32_t, int16_t> locals;
+    struct ChannelCall {
+        int channel;
+        int number;
+        std::string file;
+        std::string loopFile;   // empty for a one-part sound
+        int32_t fadeMs;
+        bool loop;
+    };
+    std::vector<ChannelCall> channelPlays;
+    std::vector<ChannelCall> channelStops;
     // Controllers pushed and not yet popped, the latest last.
     std::vector<std::unique_ptr<kuv::CSpriteCtrl>> spriteStack;
 
@@ -185,6 +241,12 @@ public:
     int32_t windowHeight = 600;
     TEXTSTYLE textStyle = GetDefaultFont();
     bool failSpritePush = false;
+    kuv::EFFECT_TIME_RULE timeRule;
+    bool returnToExtras = false;
+    uint8_t variantFlags[10] = {};
+    std::map<int32_t, int32_t> globals;   // read back as 0 when absent
+    bool hasScript = true;                // false: no script control
+    bool failChannelPlay = false;
 };
 
 }  // namespace scrtest
