@@ -212,6 +212,18 @@ void CKuvAppGmHost::StopMusic(int channel, int number, int32_t fadeMs)
     if (CSptCtrl* script = m_app.GetSptCtrl()) script->GetSound().StopSound(channel, number, fadeMs);
 }
 
+// ---- the title screen ----
+
+bool CKuvAppGmHost::OpenExtras()
+{
+    return m_app.Gamen(GM_OMAKE, nullptr);
+}
+
+int CKuvAppGmHost::CloseMainWnd(int code)
+{
+    return m_app.CloseMainWnd(code);
+}
+
 IGmHost& GetDefaultGmHost()
 {
     static CKuvAppGmHost host(g_Kuv);

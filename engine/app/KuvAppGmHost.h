@@ -52,6 +52,9 @@ public:
     bool PlayMusic2(int channel, int number, const char* intro, const char* loopFile, int32_t fadeMs,
                     bool loop) override;
     void StopMusic(int channel, int number, int32_t fadeMs) override;
+    // The title screen.
+    bool OpenExtras() override;
+    int CloseMainWnd(int code) override;
 
 private:
     CKuvApp& m_app;

@@ -132,6 +132,15 @@ public:
                             bool loop) = 0;
     // Stops a slot of a script sound channel with a fade-out (nothing without script control).
     virtual void StopMusic(int channel, int number, int32_t fadeMs) = 0;
+
+    // ---- the title screen (CGmTitle) ----
+
+    // Opens the extras screen over the calling screen, which is paused first (CKuvApp::Gamen);
+    // false when it cannot be opened.
+    virtual bool OpenExtras() = 0;
+    // CKuvApp::CloseMainWnd: 1 asks the main window to close as the player's close would (with its
+    // question); any other code closes it at once.
+    virtual int CloseMainWnd(int code) = 0;
 };
 
 // The program's host over the application object g_Kuv (defined by the application, which sits

@@ -210,6 +210,18 @@ public:
     int screenCopies = 0;
     int spritePushes = 0;
     int spritePops = 0;
+    // --- the title screen ---
+    bool OpenExtras() override
+    {
+        ++extrasOpens;
+        return extrasOpen;
+    }
+    int CloseMainWnd(int code) override
+    {
+        closes.push_back(code);
+        return 1;
+    }
+
     std::vector<std::string> jumps;
     std::map<int32_t, int16_t> locals;
     struct ChannelCall {
@@ -246,6 +258,9 @@ public:
     uint8_t variantFlags[10] = {};
     std::map<int32_t, int32_t> globals;   // read back as 0 when absent
     bool hasScript = true;                // false: no script control
+    int extrasOpens = 0;
+    bool extrasOpen = true;   // what OpenExtras answers
+    std::vector<int> closes;
     bool failChannelPlay = false;
 };
 
