@@ -80,12 +80,16 @@ struct VIBRATION_PARAM {
     int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
-// 6 zoom: the source rectangle moves from start to end, stretched over the whole picture.
+// 6 zoom: the source rectangle moves from start to end, stretched over the whole picture, or over
+// an area of width x height from the window's corner when both are given (a picture larger than
+// the window, such as the zoom view's double-size one).
 struct STRETCH_PARAM {
     int32_t time = 0;
     RECT start{0, 0, 0, 0};
     RECT end{0, 0, 0, 0};
     IGraphic* image = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 // 7 rule wipe and 8 rule fade. Reverse 0 changes the brightest rule pixels first.

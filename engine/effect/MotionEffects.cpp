@@ -103,6 +103,10 @@ bool DrawStretch(const EFFECT_HOST& host, const STRETCH_PARAM& p)
     CDrawTh th(host);
     if (!th.Init(p.image)) return false;
     IGraphic* work = th.GetWork();
+    if (p.width > 0 && p.height > 0 && (p.width != work->GetWidth() || p.height != work->GetHeight()) &&
+        !work->Resize(p.width, p.height)) {
+        return false;
+    }
     const int64_t time = th.Scale(p.time);
     auto show = [&](const RECT& source) {
         StretchFrame(ViewOf(work), ViewOf(p.image), source);

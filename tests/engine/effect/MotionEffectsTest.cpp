@@ -103,6 +103,19 @@ TEST_F(MotionTest, StretchMovesTheSourceRectangleAndEndsOnTheEndRectangle)
     EXPECT_EQ(PixelOf(image, 7, 5), Bgra(7, 5, 0, 255));   // the image itself is not changed
 }
 
+TEST_F(MotionTest, StretchOntoAnAreaSmallerThanThePictureShowsTheRectangleOverThatArea)
+{
+    // A picture twice the window's size: the rectangle fills the window's 4 x 3, not 8 x 6.
+    kuv::IGraphic* image = Image(8, 6, [](int32_t x, int32_t y) { return Bgra(uint8_t(x), uint8_t(y), 0, 255); });
+    ASSERT_TRUE(kuv::DrawStretch(Host(), {0, RECT{0, 0, 8, 6}, RECT{4, 2, 6, 4}, image, 4, 3}));
+    const auto& end = screen.frames.back();
+    ASSERT_EQ(end.width, 4);
+    ASSERT_EQ(end.height, 3);
+    // 2 x 2 pixels from (4, 2) over 4 x 3: columns 0-1 from x 4, 2-3 from x 5; rows 0-1 from y 2.
+    EXPECT_EQ(end.At(1, 1), Bgra(4, 2, 0, 255));
+    EXPECT_EQ(end.At(2, 2), Bgra(5, 3, 0, 255));
+}
+
 TEST(StretchFrameTest, HoldsOutsidePixelsToTheEdgeAndMirrorsAReversedRectangle)
 {
     std::vector<uint32_t> src = {1, 2, 3};
