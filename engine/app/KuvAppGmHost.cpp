@@ -224,6 +224,28 @@ int CKuvAppGmHost::CloseMainWnd(int code)
     return m_app.CloseMainWnd(code);
 }
 
+// ---- the backlog screen ----
+
+CBackLog* CKuvAppGmHost::GetBackLog()
+{
+    return m_app.GetBackLog();
+}
+
+void CKuvAppGmHost::GetSpeakerColors(std::vector<LOG_SPEAKER_COLOR>& out)
+{
+    out.clear();
+    for (int32_t i = 0; i < m_app.GetCharaCount(); ++i) {
+        if (const tag_CHARA_INFO* chara = m_app.GetCharaInfo(i))
+            out.push_back(LOG_SPEAKER_COLOR{org::ToStdString(chara->name), chara->color});
+    }
+    out.push_back(LOG_SPEAKER_COLOR{CCharaCtrl::kOtherCharaName, m_app.GetConfig().otherCharaColor});
+}
+
+bool CKuvAppGmHost::IsCharaColorOff()
+{
+    return m_app.GetConfig().noCharaColor != 0;
+}
+
 IGmHost& GetDefaultGmHost()
 {
     static CKuvAppGmHost host(g_Kuv);

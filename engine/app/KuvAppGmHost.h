@@ -55,6 +55,10 @@ public:
     // The title screen.
     bool OpenExtras() override;
     int CloseMainWnd(int code) override;
+    // The backlog screen.
+    CBackLog* GetBackLog() override;
+    void GetSpeakerColors(std::vector<LOG_SPEAKER_COLOR>& out) override;
+    bool IsCharaColorOff() override;
 
 private:
     CKuvApp& m_app;

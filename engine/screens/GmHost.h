@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/TextStyle.h"
 #include "engine/effect/EffectHost.h"
@@ -16,6 +18,7 @@
 
 namespace kuv {
 
+class CBackLog;
 class CSpriteCtrl;
 class IGraphic;
 class ISound;
@@ -31,6 +34,12 @@ enum : int {
     APP_CMD_QUICK_LOAD = 5,
     APP_CMD_QUICK_SAVE = 6,
     APP_CMD_RETURN_TITLE = 8,
+};
+
+// A speaker's name in the message lines and the colour the backlog shows that speaker's text in.
+struct LOG_SPEAKER_COLOR {
+    std::string name;
+    COLOR3 color;
 };
 
 class IGmHost {
@@ -141,6 +150,16 @@ public:
     // CKuvApp::CloseMainWnd: 1 asks the main window to close as the player's close would (with its
     // question); any other code closes it at once.
     virtual int CloseMainWnd(int code) = 0;
+
+    // ---- the backlog screen (CGmLogB) ----
+
+    // The message history; null when the application has none. Not owned.
+    virtual CBackLog* GetBackLog() = 0;
+    // Replaces out with one entry {name, text colour} per character of the character table, then
+    // one named "その他のキャラ" with the colour for other speakers.
+    virtual void GetSpeakerColors(std::vector<LOG_SPEAKER_COLOR>& out) = 0;
+    // The player turned the characters' own text colours off (no_chara_color).
+    virtual bool IsCharaColorOff() = 0;
 };
 
 // The program's host over the application object g_Kuv (defined by the application, which sits

@@ -221,6 +221,10 @@ public:
         closes.push_back(code);
         return 1;
     }
+    // --- the backlog screen ---
+    kuv::CBackLog* GetBackLog() override { return backLog; }
+    void GetSpeakerColors(std::vector<kuv::LOG_SPEAKER_COLOR>& out) override { out = speakerColors; }
+    bool IsCharaColorOff() override { return charaColorOff; }
 
     std::vector<std::string> jumps;
     std::map<int32_t, int16_t> locals;
@@ -262,6 +266,9 @@ public:
     bool extrasOpen = true;   // what OpenExtras answers
     std::vector<int> closes;
     bool failChannelPlay = false;
+    kuv::CBackLog* backLog = nullptr;   // not owned
+    std::vector<kuv::LOG_SPEAKER_COLOR> speakerColors;
+    bool charaColorOff = false;
 };
 
 }  // namespace scrtest
