@@ -8,6 +8,7 @@
 #include "engine/graphics/GrpCtrl.h"
 #include "engine/graphics/SpriteCtrl.h"
 #include "engine/screens/GmBase.h"
+#include "engine/screens/GmLogB.h"
 
 namespace kuv {
 
@@ -19,8 +20,13 @@ void CKuvApp::EnableMenuCommand(uint32_t command, bool enabled)
 std::unique_ptr<CGmBase> CKuvApp::CreateGamen(int index)
 {
     if (m_gamenFactory) return m_gamenFactory(index);
-    // Not yet: the backlog, title, protagonist selection, extras and zoom screens.
-    return nullptr;
+    switch (index) {
+    case GM_LOG:
+        return std::make_unique<CGmLogB>();
+    default:
+        // Not yet: the title, protagonist selection, extras and zoom screens.
+        return nullptr;
+    }
 }
 
 bool CKuvApp::Gamen(int index, void* param)
