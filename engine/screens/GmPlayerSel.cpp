@@ -2,6 +2,7 @@
 
 #include "engine/ErrLog.h"
 #include "engine/graphics/GrpCtrl.h"
+#include "engine/screens/CellCheck.h"
 #include "engine/screens/GmHost.h"
 #include "engine/screens/PointerClamp.h"
 
@@ -18,12 +19,6 @@ constexpr const char* kPictures[2] = {"主人公選択画面1.png", "主人公�
 constexpr const char* kHalfCells[CGmPlayerSel::kButtonCount] = {"01", "02"};
 constexpr const char* kHoverSound = "SE003.ogg";
 constexpr const char* kSelectSound = "SE001.ogg";
-
-bool HasCell(const IGraphic* image, const char* cell)
-{
-    CELL_RECT rect;
-    return image != nullptr && image->GetCell(cell, &rect);
-}
 
 }  // namespace
 
@@ -45,8 +40,9 @@ bool CGmPlayerSel::Initialize(void* param)
         }
     }
     const IGraphic* highlight = m_sprites.GetGraphic(kGrpHighlight);
-    if (!m_sprites.SetEntryCell(kEntryPicture, kGrpNormal, 1, 255, "01", true) ||
-        !HasCell(highlight, kHalfCells[BTN_LEFT]) || !HasCell(highlight, kHalfCells[BTN_RIGHT])) {
+    if (!HasUsableCell(m_sprites.GetGraphic(kGrpNormal), "01") ||
+        !m_sprites.SetEntryCell(kEntryPicture, kGrpNormal, 1, 255, "01", true) ||
+        !HasUsableCell(highlight, kHalfCells[BTN_LEFT]) || !HasUsableCell(highlight, kHalfCells[BTN_RIGHT])) {
         WriteErrLog("CGmPlayerSel::Initialize(){ a cell is missing }\n");
         return false;
     }

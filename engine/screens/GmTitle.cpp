@@ -2,6 +2,7 @@
 
 #include "engine/ErrLog.h"
 #include "engine/graphics/GrpCtrl.h"
+#include "engine/screens/CellCheck.h"
 #include "engine/screens/GmHost.h"
 #include "engine/screens/PointerClamp.h"
 
@@ -28,12 +29,6 @@ constexpr const char* kPictureCell = "01";
 constexpr const char* kHoverSound = "SE003.ogg";
 constexpr const char* kSelectSound = "SE001.ogg";
 
-bool HasCell(const IGraphic* image, const char* cell)
-{
-    CELL_RECT rect;
-    return image != nullptr && image->GetCell(cell, &rect);
-}
-
 }  // namespace
 
 CGmTitle::CGmTitle(IGmHost* host, int edition) : CGmBase(host), m_edition(edition) {}
@@ -57,12 +52,13 @@ bool CGmTitle::LoadPictures()
 {
     ver2::CSpriteCtrl& sprites = *m_sprites;
     if (!sprites.LoadGraphic(kGrpBackground, kBackground) ||
+        !HasUsableCell(sprites.GetGraphic(kGrpBackground), kPictureCell) ||
         !sprites.SetEntryCell(kEntryBackground, kGrpBackground, 1, 255, kPictureCell, true)) {
         WriteErrLog("CGmTitle::Initialize(){ %s }\n", kBackground);
         return false;
     }
     if (const char* edition = EditionPicture(m_edition)) {
-        if (!sprites.LoadGraphic(kGrpEdition, edition) ||
+        if (!sprites.LoadGraphic(kGrpEdition, edition) || !HasUsableCell(sprites.GetGraphic(kGrpEdition), kPictureCell) ||
             !sprites.SetEntryCell(kEntryEdition, kGrpEdition, 1, 255, kPictureCell, true)) {
             WriteErrLog("CGmTitle::Initialize(){ %s }\n", edition);
             return false;
@@ -71,7 +67,7 @@ bool CGmTitle::LoadPictures()
     for (int i = 0; i < kButtonCount; ++i) {
         const int32_t number = kGrpFirstButton + i;
         bool complete = sprites.LoadGraphic(number, kButtonPictures[i]);
-        for (const char* cell : kStateCells) complete = complete && HasCell(sprites.GetGraphic(number), cell);
+        for (const char* cell : kStateCells) complete = complete && HasUsableCell(sprites.GetGraphic(number), cell);
         if (!complete || !sprites.SetEntryCell(kEntryFirstButton + i, number, 1, 255, kStateCells[BTN_NORMAL], true)) {
             WriteErrLog("CGmTitle::Initialize(){ %s }\n", kButtonPictures[i]);
             return false;
