@@ -11,6 +11,7 @@
 #include "engine/graphics/SpriteCtrl.h"
 #include "engine/save/DataSheet.h"
 #include "engine/screens/GmHost.h"
+#include "engine/screens/GmStretch.h"
 #include "engine/script/SptCtrl.h"
 #include "foundation/Archive.h"
 #include "platform/GameWindow.h"
@@ -30,18 +31,40 @@ private:
     CKuvApp& m_app;
 };
 
+// The zoom view on the scene as it stands: the game picture's level and place, and the scene
+// composed anew at the window's size and at twice that.
+void OpenZoomView(CKuvApp& app)
+{
+    CSptCtrl* script = app.GetSptCtrl();
+    CSpriteCtrl* sprites = app.GetSpriteCtrl();
+    const org::CSprite* picture = sprites != nullptr ? sprites->GetSprite(0) : nullptr;
+    if (script == nullptr || picture == nullptr || sprites->GetGraphic(0) == nullptr) return;
+    org::GM_STRETCH_PARAM block;
+    block.zoom = app.GetVariantFlags()[0];
+    block.x = picture->GetX();
+    block.y = picture->GetY();
+    block.screen = app.GetScreenGraphic();
+    block.source[0] = script->GetGraphics().CreateModeGraphic(CSptGraphics::MODE_NOMAL);
+    block.source[1] = script->GetGraphics().CreateModeGraphic(CSptGraphics::MODE_STRETCH);
+    app.Gamen(GM_STRETCH, &block);
+    // The view takes over the pictures it gets; those it never got are still here.
+    g_GrpCtrl.Delete(block.source[0]);
+    g_GrpCtrl.Delete(block.source[1]);
+}
+
 }  // namespace
 
 void CKuvApp::OnCommand(int command)
 {
     switch (command) {
+    case APP_CMD_ZOOM_VIEW: OpenZoomView(*this); break;
     case APP_CMD_RETURN_EXTRAS: RunReturnExtras(); break;
     case APP_CMD_SAVE: RunSaveSheet(false); break;
     case APP_CMD_LOAD: RunSaveSheet(true); break;
     case APP_CMD_QUICK_LOAD: QuickLoad(); break;
     case APP_CMD_QUICK_SAVE: QuickSave(); break;
     case APP_CMD_RETURN_TITLE: RunReturnTitle(); break;
-    // Not yet: the zoom view (APP_CMD_ZOOM_VIEW) and the settings sheet (APP_CMD_CONFIG).
+    // Not yet: the settings sheet (APP_CMD_CONFIG).
     default: break;
     }
 }

@@ -8,6 +8,8 @@
 #include "engine/graphics/GrpCtrl.h"
 #include "engine/graphics/SpriteCtrl.h"
 #include "engine/screens/GmBase.h"
+#include "engine/screens/GmStretch.h"
+#include "engine/script/SptCtrl.h"
 #include "engine/screens/GmLogB.h"
 
 namespace kuv {
@@ -20,6 +22,7 @@ void CKuvApp::EnableMenuCommand(uint32_t command, bool enabled)
 std::unique_ptr<CGmBase> CKuvApp::CreateGamen(int index)
 {
     if (m_gamenFactory) return m_gamenFactory(index);
+    if (index == GM_STRETCH) return std::make_unique<org::CGmStretch>();
     switch (index) {
     case GM_LOG:
         return std::make_unique<CGmLogB>();
@@ -98,9 +101,20 @@ bool CKuvApp::EndTopGamen()
     GAMEN_ENTRY& top = m_gamen.back();
     const bool extras = IsReturnToExtras();
     switch (top.index) {
-    case GM_LOG:
     case GM_STRETCH:
-        // Not yet: the zoom view's result (zoom flag and the zoomed picture) is taken over here.
+        if (auto* view = dynamic_cast<org::CGmStretch*>(top.screen.get())) {
+            // The zoom flag and the picture change together: a view that could not copy its
+            // picture changes neither.
+            const auto* result = static_cast<const org::GM_STRETCH_RESULT*>(view->GetResultData());
+            if (result != nullptr && result->image != nullptr && SetGamePicture(result->image)) {
+                m_config.variant[0] = result->zoom != 0 ? 1 : 0;
+                // The slots follow the level, so that the next picture composed has its size.
+                if (m_sptCtrl) m_sptCtrl->GetGraphics().RestoreGraphics();
+                AddUpdateRect(nullptr);
+            }
+        }
+        [[fallthrough]];
+    case GM_LOG:
         if (!extras) {
             EnableMenuCommand(CMD_SAVE, true);
             EnableMenuCommand(CMD_LOAD, true);
