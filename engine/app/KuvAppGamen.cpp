@@ -11,6 +11,8 @@
 #include "engine/screens/GmStretch.h"
 #include "engine/script/SptCtrl.h"
 #include "engine/screens/GmLogB.h"
+#include "engine/screens/GmPlayerSel.h"
+#include "engine/screens/GmTitle.h"
 
 namespace kuv {
 
@@ -26,8 +28,18 @@ std::unique_ptr<CGmBase> CKuvApp::CreateGamen(int index)
     switch (index) {
     case GM_LOG:
         return std::make_unique<CGmLogB>();
+    case GM_TITLE: {
+        // The game unlocks the extras with global variable 90; an array that does not reach it
+        // counts as 0.
+        const CSptVariables* variables = m_sptCtrl ? &m_sptCtrl->GetVariables() : nullptr;
+        auto title = std::make_unique<CGmTitle>();
+        title->SetExtrasUnlocked(variables != nullptr && variables->GetGlobalCount() > 90 && variables->GetGlobal(90) != 0);
+        return title;
+    }
+    case GM_PLAYERSEL:
+        return std::make_unique<CGmPlayerSel>();
     default:
-        // Not yet: the title, protagonist selection, extras and zoom screens.
+        // Not yet: the extras screen.
         return nullptr;
     }
 }

@@ -22,6 +22,10 @@ constexpr int kImageSlotCount = 16;
 enum : int { MENU_FLAG_TITLE = 0, MENU_FLAG_SAVE = 1, MENU_FLAG_LOAD = 2, MENU_FLAG_SETTINGS = 3 };
 
 // What the interpreter may ask of the application, and nothing more.
+static_assert(int{SPT_SCREEN_TITLE} == int{GM_TITLE} && int{SPT_SCREEN_PLAYERSEL} == int{GM_PLAYERSEL} &&
+                  int{SPT_SCREEN_EXTRAS} == int{GM_OMAKE},
+              "the script names the application's screens by their stack index");
+
 class CKuvSptHost : public ISptHost {
 public:
     explicit CKuvSptHost(CKuvApp& app) : m_app(app) {}
@@ -94,6 +98,8 @@ public:
     void ShowMessageText(const char* text) override { m_app.MessageBox(text, plat::MB_OK_ONLY); }
     bool PlayMovie(const RECT& area, const char* file) override { return m_app.PlayMovie(&area, file); }
     void OnSelectStarted() override { m_app.AutoSave(SAVE_SLOT_PREV_CHOICE, "－１つ前の選択肢のデータ－\n"); }
+    bool Gamen(int index) override { return m_app.Gamen(index, nullptr); }
+    bool IsReturnToExtras() override { return m_app.IsReturnToExtras(); }
 
 private:
     CKuvApp& m_app;

@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include "engine/ErrLog.h"
-
 namespace kuv {
 
 // The order is the command numbering scripts and tools rely on.
@@ -52,8 +50,8 @@ const CSptCmd::tag_CMD_INFO CSptCmd::kCommands[kCommandCount] = {
     {"Select", &CSptCmd::CMD_Select, 0},
     {"SetInfo", &CSptCmd::CMD_SetInfo, 0},
     {"FontSize", &CSptCmd::CMD_FontSize, 1},
-    {"Title", &CSptCmd::CMD_Unavailable, 0},
-    {"PlayerSel", &CSptCmd::CMD_Unavailable, 0},
+    {"Title", &CSptCmd::CMD_Title, 0},
+    {"PlayerSel", &CSptCmd::CMD_PlayerSel, 0},
     {"Cutin", &CSptCmd::CMD_Cutin, 0},
     {"SetMode", &CSptCmd::CMD_SetMode, 1},
     {"EnableZoom", &CSptCmd::CMD_EnableZoom, 1},
@@ -77,13 +75,10 @@ CSptCmd::~CSptCmd() = default;
 bool CSptCmd::CMD_Proc(int index)
 {
     if (index < 0 || index >= kCommandCount) return false;
-    m_runningCommand = index;
     // Taken into a local first: GCC's bounds sanitizer miscompiles the call through an indexed
     // table entry (it checks an uninitialised copy of the index).
     const Handler proc = kCommands[index].proc;
-    const bool result = (this->*proc)();
-    m_runningCommand = -1;
-    return result;
+    return (this->*proc)();
 }
 
 const char* CSptCmd::GetCmdName(int index) const
@@ -94,13 +89,6 @@ const char* CSptCmd::GetCmdName(int index) const
 uint8_t CSptCmd::GetCmdFlag(int index) const
 {
     return index >= 0 && index < kCommandCount ? kCommands[index].flag : 0;
-}
-
-bool CSptCmd::CMD_Unavailable()
-{
-    WriteErrLog("CSptCmd::CMD_Proc(){ %s is not available in this build }\n",
-                m_runningCommand >= 0 ? kCommands[m_runningCommand].name : "?");
-    return false;
 }
 
 }  // namespace kuv

@@ -143,9 +143,9 @@ protected:
     bool CMD_SetSelBtn();
     bool CMD_EnableSelBtn();
     bool CMD_Select();
-    // The commands whose subsystems this build does not have yet: the line fails with a log line
-    // naming the command, so a script never silently skips a picture or a sound.
-    bool CMD_Unavailable();
+    // Screen commands (SptCmdScreen.cpp).
+    bool CMD_Title();
+    bool CMD_PlayerSel();
 
     CSptVariables m_variables;
     CSptGraphics m_graphics;
@@ -157,7 +157,6 @@ private:
 
     uint8_t m_bBreak = 0;
     org::CString m_info;
-    int m_runningCommand = -1;
     std::mt19937 m_random;
 };
 

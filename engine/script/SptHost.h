@@ -13,6 +13,10 @@ namespace kuv {
 class CEventFlags;
 class IGraphic;
 
+// The application's screens the script opens, by their screen-stack index (CKuvApp::GM_TITLE,
+// GM_PLAYERSEL, GM_OMAKE).
+enum : int { SPT_SCREEN_TITLE = 2, SPT_SCREEN_PLAYERSEL = 3, SPT_SCREEN_EXTRAS = 4 };
+
 class ISptHost {
 public:
     virtual ~ISptHost() = default;
@@ -85,6 +89,13 @@ public:
     virtual bool PlayMovie(const RECT& area, const char* file) = 0;
     // A choice has just been put on screen (the application keeps the game at that point).
     virtual void OnSelectStarted() = 0;
+
+    // ---- screens ----
+    // Puts the screen of index (SPT_SCREEN_*) on top of the game; the script waits while a screen
+    // is up. False, logged by the application, when it cannot be made, initialised or started.
+    virtual bool Gamen(int index) = 0;
+    // Set while a scene replayed from the extras screen runs.
+    virtual bool IsReturnToExtras() = 0;
 };
 
 }  // namespace kuv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,13 @@ public:
         return moviePlays;
     }
     void OnSelectStarted() override { events.push_back("select-started"); }
+    // Screens open unless their index is in failingScreens.
+    bool Gamen(int index) override
+    {
+        events.push_back("gamen:" + std::to_string(index));
+        return failingScreens.count(index) == 0;
+    }
+    bool IsReturnToExtras() override { return returnToExtras; }
 
     // Fills target with the table's picture of that name; false when there is none.
     bool Fill(kuv::IGraphic* target, const std::string& name) const
@@ -215,6 +223,8 @@ public:
     bool soundWait = false;
     std::map<std::string, std::string> keyTexts;   // the strings file GetKeyText reads
     bool moviePlays = true;
+    std::set<int> failingScreens;
+    bool returnToExtras = false;
 
 private:
     bool Variant(const char* kind, kuv::IGraphic* target, const char* name, uint32_t mask)

@@ -8,7 +8,6 @@
 
 #include "engine/data/FileCtrl.h"
 #include "engine/script/SptCtrl.h"
-#include "tests/engine/LogCapture.h"
 #include "tests/engine/script/RecordingSptHost.h"
 #include "tests/support/TempDir.h"
 
@@ -145,13 +144,6 @@ TEST_F(SptCmdTest, RandDrawsFreshNumbersIntoTheLocalVariable)
     EXPECT_GT(values.size(), 4u);   // draws within one second differ
     EXPECT_EQ(RunTick("rand 4\r\nok\r\n"), Events{"key:ERR_RUN_SPT_CMD"});
     EXPECT_EQ(RunTick("rand @40000\r\nok\r\n"), Events{"key:ERR_RUN_SPT_CMD"});
-}
-
-TEST_F(SptCmdTest, UnavailableCommandNamesItselfInTheLog)
-{
-    testsupport::LogCapture log;
-    RunTick("Title\r\n");
-    EXPECT_TRUE(log.Has("Title is not available"));
 }
 
 TEST_F(SptCmdTest, AMovieThatCannotBePlayedIsToldAndTheScriptGoesOn)
