@@ -129,8 +129,9 @@ public:
         virtual void Step() = 0;
         virtual bool IsBusy() const = 0;
     };
-    // Copies data into a new record at the head of the queue. False for a type without records
-    // of bytes (DEFER_OBJECT), or when it cannot be had.
+    // Copies data into a new record at the head of the queue: DEFER_JUMP (the script name with
+    // its terminating zero) or DEFER_MENU (32-bit menu flags). False for other types, which have
+    // records of their own (PostLoad, PostObject).
     bool PostCommand(int type, const void* data, size_t length);
     bool PostLoad(const LOAD_REQUEST& request);
     // Queues StartScript(name, 1000); false for null.

@@ -237,7 +237,9 @@ bool CKuvApp::LoadSlot(int slot, int32_t fadeMs)
 
 bool CKuvApp::PostCommand(int type, const void* data, size_t length)
 {
-    if (type == DEFER_OBJECT || (data == nullptr && length != 0)) return false;
+    // Loads and objects have their own records (PostLoad, PostObject); a type the queue does not
+    // run would stay in it for ever.
+    if ((type != DEFER_JUMP && type != DEFER_MENU) || (data == nullptr && length != 0)) return false;
     DEFER_RECORD record{type, {}, {}, nullptr};
     const auto* bytes = static_cast<const uint8_t*>(data);
     record.data.assign(bytes, bytes + length);

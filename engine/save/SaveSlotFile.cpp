@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/data/BackLog.h"
 #include "platform/Sjis.h"
 
 namespace kuv {
@@ -302,6 +303,9 @@ bool ParseBacklog(Reader in, std::vector<SAVE_BACKLOG_ENTRY>& backlog)
         SAVE_BACKLOG_ENTRY entry;
         if (!in.Text(entry.text) || !in.Text(entry.voice)) return false;
         backlog.push_back(std::move(entry));
+        // The backlog keeps only its newest entries; a block of millions of empty ones must not
+        // cost memory the game would drop anyway.
+        if (backlog.size() > static_cast<size_t>(CBackLog::kLimit)) backlog.erase(backlog.begin());
     }
     return true;
 }
@@ -419,7 +423,8 @@ bool ParseInput(Reader& in, SAVE_SLOT& out)
     if (!in.U8(type) || type != CHUNK_INPUT || !in.U8(out.choiceActive)) return false;
     if (out.choiceActive != 0) {
         uint32_t count = 0;
-        if (!in.U32(count) || static_cast<uint64_t>(count) * 4 > in.Left()) return false;
+        // A choice has at most one option per button index (0-254).
+        if (!in.U32(count) || count > kSaveMaxChoices || static_cast<uint64_t>(count) * 4 > in.Left()) return false;
         out.choiceLabels.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             std::string label;

@@ -30,6 +30,8 @@ constexpr uint32_t kSaveCommentBytes = 256;
 constexpr uint32_t kSaveCommentTextBytes = 254;
 // The image slots a save can hold (chunk 0's slot number is below this).
 constexpr int kSaveImageSlots = 16;
+// Options of a saved choice: one per button index 0-254.
+constexpr uint32_t kSaveMaxChoices = 255;
 // The longest image file name chunk 0 holds; the writer stores a longer one as empty, so a file
 // with a longer one was not written by it.
 constexpr uint32_t kSaveImageNameMaxBytes = 259;
@@ -120,8 +122,10 @@ std::string BuildSaveSlotFile(const SAVE_SLOT& slot);
 // it announces, a chunk of an unexpected type where chunk 7 or the end byte must stand, an image
 // slot of 16 or more, a choice button index of 255, a count or size that runs past its chunk or
 // the file (or, for a sound, does not match its names), an image name longer than
-// kSaveImageNameMaxBytes, a directory entry outside the file or with a wrong size, a file over
-// kSaveFileMaxBytes. Bytes after the end byte are ignored. out is only complete on true.
+// kSaveImageNameMaxBytes, a choice of more than kSaveMaxChoices options, a directory entry
+// outside the file or with a wrong size, a file over kSaveFileMaxBytes. Bytes after the end byte
+// are ignored; of the backlog block only the newest CBackLog::kLimit entries are kept (the store
+// would drop the others). out is only complete on true.
 bool ParseSaveSlotFile(const void* data, uint64_t size, SAVE_SLOT& out);
 
 // Block access on a file's bytes through its directory. False without a "DATAFILE" header, for

@@ -155,9 +155,12 @@ bool CSaveSlots::RotateQuickSaves(const std::string& bytes) const
     for (int slot = SAVE_SLOT_QUICK_LAST - 1; ok && slot >= SAVE_SLOT_QUICK_FIRST; --slot) {
         if (SaveFileExists(slot)) ok = MoveSave(slot, slot + 1, true);
     }
-    ok = ok && plat::RenameFile(fresh.c_str(), Path(SAVE_SLOT_QUICK_FIRST).c_str(), true);
-    if (!ok) plat::RemoveFile(fresh.c_str());
-    return ok;
+    // A move that failed half way stops the rotation where it is: every older save is still in
+    // some slot. The new one still goes into slot 80 when that has been freed; only when slot 80
+    // still holds the previous newest save is it given up.
+    const bool placed = plat::RenameFile(fresh.c_str(), Path(SAVE_SLOT_QUICK_FIRST).c_str(), true);
+    if (!placed) plat::RemoveFile(fresh.c_str());
+    return ok && placed;
 }
 
 }  // namespace kuv

@@ -68,7 +68,9 @@ public:
 
     // The quick-save rotation with bytes as the newest quick save: the bytes are written to a
     // temporary file of the folder first, and only then slot 87 is dropped, 86 .. 80 move one
-    // up and the new file becomes slot 80. A failed write leaves all eight slots untouched.
+    // up and the new file becomes slot 80. A failed write leaves all eight slots untouched; a
+    // move that fails stops the rotation with every older save still in a slot (false), the new
+    // one in slot 80 when that was freed.
     bool RotateQuickSaves(const std::string& bytes) const;
 
 private:

@@ -317,6 +317,18 @@ TEST(SaveSlotsTest, FailedQuickSaveLeavesAllEightSlotsUntouched)
         EXPECT_EQ(names, SaveFolderNames(dir));   // the written temporary is gone again
     }
     {
+        SCOPED_TRACE("a move that fails half way keeps every older save");
+        testsupport::TempDir dir;
+        const CSaveSlots slots(dir.Logical());
+        WriteQuickSlots(dir, {{80, "q0"}, {81, "q1"}, {83, "q3"}});
+        fs::create_directory(dir.HostOf(HostSlot(82)));
+        EXPECT_FALSE(slots.RotateQuickSaves("new"));
+        // 83 moved up before 81 could not: nothing older was lost, and slot 80 still holds the
+        // previous newest save, so the new one is given up.
+        EXPECT_EQ((QuickSlots{{80, "q0"}, {81, "q1"}, {84, "q3"}}), ReadQuickSlots(dir));
+        EXPECT_FALSE(fs::exists(dir.HostOf("Save/data080.sav.new")));
+    }
+    {
         SCOPED_TRACE("the disk refusing the bytes");
         testsupport::TempDir dir;
         const CSaveSlots slots(dir.Logical());
