@@ -82,6 +82,8 @@ protected:
     {
         KuvAppSampleTest::WriteGameFiles();
         dir.WriteHostFile("SNR/other.txt", "[other]\r\n@1=99\r\nBG \"BG_ROOM\"\r\nGrpDraw 0, 0\r\n別の場面です。\r\nCLK 0\r\n");
+        dir.WriteHostFile("SNR/title.txt", "[title]\r\nタイトルです。\r\nCLK 0\r\n");
+        dir.WriteHostFile("SNR/RtScean.txt", "[RtScean]\r\nおまけに戻ります。\r\nCLK 0\r\n");
     }
 
     kuv::CKuvAppGmHost choiceHost{app};
@@ -410,6 +412,59 @@ TEST_F(KuvAppSaveTest, ExitKeepsTheGameInSlot95WithTheMessage)
     kuv::SAVE_SLOT atExit;
     ASSERT_TRUE(app.GetSaveSlots().Load(kuv::SAVE_SLOT_EXIT, atExit));
     EXPECT_EQ(atExit.comment, "－前回終了時のデータ－\nミオ：二行目です。");
+}
+
+TEST_F(KuvAppSaveTest, OnlySoundsThatLoopedOnOutsideTheVoiceChannelComeBack)
+{
+    RunToWait();
+    kuv::SAVE_SLOT save;
+    ASSERT_TRUE(app.MakeSaveData(nullptr, save));
+    struct Case {
+        uint8_t channel, slot, looping, playing;
+        bool back;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 1, true},    // music playing in a loop
+        {2, 1, 1, 1, true},    // a looping effect too
+        {2, 2, 0, 1, false},   // a one-shot effect
+        {3, 0, 1, 1, false},   // a voice, even a looping one
+        {1, 3, 1, 0, false},   // music that had stopped
+    };
+    save.sounds.clear();
+    for (const Case& c : cases) save.sounds.push_back({c.slot, c.looping, c.playing, c.channel, "SE_CHIME.ogg", "", ""});
+    dir.WriteHostFile("Save/data006.sav", kuv::BuildSaveSlotFile(save));
+    ASSERT_TRUE(app.LoadSlot(6, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channel) + ":" + std::to_string(c.slot));
+        const kuv::ISound* sound = app.GetSptCtrl()->GetSound().GetPack(c.channel)->Get(c.slot);
+        EXPECT_EQ(sound != nullptr && sound->IsPlaying(), c.back);
+    }
+}
+
+TEST_F(KuvAppSaveTest, ReturnsToTheTitleAndToTheExtrasStartTheirScriptOnAnEmptyScene)
+{
+    struct Case {
+        int command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kuv::APP_CMD_RETURN_TITLE, "タイトルです。"},
+        {kuv::APP_CMD_RETURN_EXTRAS, "おまけに戻ります。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_TRUE(app.StartScript("start", 0));
+        RunToWait();
+        ClickOn();
+        ASSERT_GT(app.GetBackLog()->GetCount(), 0);
+        app.SetMode(0, true);
+        app.OnCommand(c.command);
+        EXPECT_FALSE(app.GetMode(0));
+        EXPECT_EQ(app.GetBackLog()->GetCount(), 0);
+        EXPECT_EQ(app.GetSptCtrl()->GetGraphics().GetGraphic(1), nullptr);   // the scene was let go
+        RunToWait();
+        EXPECT_EQ(std::string(app.GetMainWnd()->GetMesWnd()->GetText().GetBuf()), c.message);
+    }
 }
 
 }  // namespace
