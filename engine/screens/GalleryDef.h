@@ -31,7 +31,6 @@ public:
     // A definition from text (CR LF lines), for the tests.
     CGalleryDef(const void* text, uint32_t length);
 
-    bool HasFile() const { return m_file->HasText(); }
     // Image image of cell cell (both from 0). False when the section has no NAME, an empty one,
     // one over kMaxName bytes (logged), or no FLAG.
     bool Find(int cell, int image, GALLERY_IMAGE& out) const;
