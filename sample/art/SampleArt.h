@@ -141,5 +141,7 @@ inline bool WriteIndexedBmp(const std::string& path, int width, int height, cons
 
 // The backlog screen's frame, cursor and buttons with their cell files (LogArt.cpp).
 bool DrawBacklogArt(const std::string& folder);
+// The title screen (TitleArt.cpp).
+bool DrawTitle(const std::string& folder);
 
 }  // namespace sampleart
