@@ -11,6 +11,7 @@
 #include "engine/screens/GmStretch.h"
 #include "engine/script/SptCtrl.h"
 #include "engine/screens/GmLogB.h"
+#include "engine/screens/GmOmake.h"
 #include "engine/screens/GmPlayerSel.h"
 #include "engine/screens/GmTitle.h"
 
@@ -38,8 +39,9 @@ std::unique_ptr<CGmBase> CKuvApp::CreateGamen(int index)
     }
     case GM_PLAYERSEL:
         return std::make_unique<CGmPlayerSel>();
+    case GM_OMAKE:
+        return std::make_unique<CGmOmake>();
     default:
-        // Not yet: the extras screen.
         return nullptr;
     }
 }

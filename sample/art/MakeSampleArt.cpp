@@ -181,7 +181,8 @@ int main(int argc, char** argv)
     const bool ok = DrawSky(folder + "/BG_SKY.png") && DrawRoom(folder + "/BG_ROOM.png") &&
                     DrawCharacter(folder + "/CH_MIO.png") && DrawRule(folder + "/RULE_DIAG.bmp") &&
                     DrawMessageWindow(folder) && DrawChoiceSheet(folder) &&
-                    sampleart::DrawBacklogArt(folder) && sampleart::DrawTitle(folder);
+                    sampleart::DrawBacklogArt(folder) && sampleart::DrawTitle(folder) &&
+                    sampleart::DrawExtras(folder);
     if (!ok) std::fprintf(stderr, "MakeSampleArt: cannot write into %s\n", folder.c_str());
     return ok ? 0 : 1;
 }

@@ -143,5 +143,7 @@ inline bool WriteIndexedBmp(const std::string& path, int width, int height, cons
 bool DrawBacklogArt(const std::string& folder);
 // The title screen (TitleArt.cpp).
 bool DrawTitle(const std::string& folder);
+// The extras screen and the gallery's pictures (OmakeArt.cpp).
+bool DrawExtras(const std::string& folder);
 
 }  // namespace sampleart
