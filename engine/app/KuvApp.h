@@ -31,6 +31,7 @@
 #include "engine/effect/EffectTime.h"
 #include "engine/graphics/Graphic.h"
 #include "engine/save/SaveSlots.h"
+#include "engine/screens/GmHost.h"
 #include "engine/screens/WaitFlags.h"
 #include "engine/script/Variables.h"
 #include "foundation/String.h"
@@ -237,6 +238,8 @@ public:
     // Makes the screen objects; tests give their own.
     using GamenFactory = std::function<std::unique_ptr<CGmBase>(int index)>;
     void SetGamenFactory(GamenFactory factory) { m_gamenFactory = std::move(factory); }
+    // The screens' way to this application (made on first use, kept until the end).
+    IGmHost* GetGmHost();
     // Screens keep the game picture behind them: Push makes a new, empty controller current
     // and keeps the old one; Pop deletes the current one and restores the last kept (none when
     // none is kept).
@@ -401,6 +404,7 @@ private:
     uint8_t m_stretchView = 0;   // the zoom view's state, kept with saves
     std::vector<GAMEN_ENTRY> m_gamen;   // the top screen last
     GamenFactory m_gamenFactory;
+    std::unique_ptr<IGmHost> m_gmHost;
     std::list<std::unique_ptr<CSpriteCtrl>> m_pushedSprites;   // the latest first
     IGraphic* m_thumbnail = nullptr;
     std::unique_ptr<CSndPack> m_quickSaveSound;

@@ -3,6 +3,7 @@
 // Also the stack of sprite controllers that screens push to keep the game picture behind them.
 #include "engine/ErrLog.h"
 #include "engine/app/KuvApp.h"
+#include "engine/app/KuvAppGmHost.h"
 #include "engine/app/MainMenu.h"
 #include "engine/app/MainWnd.h"
 #include "engine/graphics/GrpCtrl.h"
@@ -22,25 +23,33 @@ void CKuvApp::EnableMenuCommand(uint32_t command, bool enabled)
     EnableMenu(command, enabled ? 0u : kMenuGrayed);
 }
 
+IGmHost* CKuvApp::GetGmHost()
+{
+    if (!m_gmHost) m_gmHost = std::make_unique<CKuvAppGmHost>(*this);
+    return m_gmHost.get();
+}
+
 std::unique_ptr<CGmBase> CKuvApp::CreateGamen(int index)
 {
     if (m_gamenFactory) return m_gamenFactory(index);
-    if (index == GM_STRETCH) return std::make_unique<org::CGmStretch>();
+    // The screens reach this application object (not only the program's g_Kuv).
+    IGmHost* host = GetGmHost();
+    if (index == GM_STRETCH) return std::make_unique<org::CGmStretch>(host);
     switch (index) {
     case GM_LOG:
-        return std::make_unique<CGmLogB>();
+        return std::make_unique<CGmLogB>(host);
     case GM_TITLE: {
         // The game unlocks the extras with global variable 90; an array that does not reach it
         // counts as 0.
         const CSptVariables* variables = m_sptCtrl ? &m_sptCtrl->GetVariables() : nullptr;
-        auto title = std::make_unique<CGmTitle>();
+        auto title = std::make_unique<CGmTitle>(host);
         title->SetExtrasUnlocked(variables != nullptr && variables->GetGlobalCount() > 90 && variables->GetGlobal(90) != 0);
         return title;
     }
     case GM_PLAYERSEL:
-        return std::make_unique<CGmPlayerSel>();
+        return std::make_unique<CGmPlayerSel>(host);
     case GM_OMAKE:
-        return std::make_unique<CGmOmake>();
+        return std::make_unique<CGmOmake>(host);
     default:
         return nullptr;
     }
