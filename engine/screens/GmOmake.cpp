@@ -89,7 +89,10 @@ bool CGmOmake::Initialize(void* param)
     m_host->GetVariantFlags(m_variant);
     const bool returning = m_host->IsReturnToExtras();
     if (returning) m_variant[kVariantReplay] = s_replayVariant5;
-    if (!CGmBase::Initialize(param)) return false;
+    if (!CGmBase::Initialize(param)) {
+        WriteErrLog("CGmOmake::Initialize(){ no screen to copy }\n");
+        return false;
+    }
 
     m_sprites = m_host->PushSpriteCtrl();
     if (m_sprites == nullptr) {
@@ -99,7 +102,11 @@ bool CGmOmake::Initialize(void* param)
     int32_t width = 0;
     int32_t height = 0;
     m_host->GetWindowSize(width, height);
-    if (!m_sprites->CreateCanvas(width, height) || !LoadSprites()) return false;
+    if (!m_sprites->CreateCanvas(width, height)) {
+        WriteErrLog("CGmOmake::Initialize(){ CreateCanvas( %d, %d ) == false }\n", width, height);
+        return false;
+    }
+    if (!LoadSprites()) return false;
 
     if (!LoadSelMask(kMask)) {
         WriteErrLog("CGmOmake::Initialize(){ LoadSelMask( \"%s\" ) == false }\n", kMask);

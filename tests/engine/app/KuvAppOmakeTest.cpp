@@ -1,0 +1,101 @@
+// The application and the extras screen over the sample game's pictures and scripts: the screen
+// opens over the game on the gallery with the cells the game unlocked and closes by its back
+// button; a scene chosen on the scene tab replays through the script "scean" and the title brings
+// the extras back on the scene tab afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/KuvApp.h"
+#include "engine/screens/GmOmake.h"
+#include "engine/script/SptCtrl.h"
+#include "tests/engine/SampleGameFiles.h"
+#include "tests/engine/app/KuvAppFixture.h"
+
+namespace {
+
+// Places on the sample's extras screen (sample/art/OmakeArt.cpp).
+constexpr int32_t kSceneTabX = 296, kSceneTabY = 62;
+constexpr int32_t kFirstCellX = 150, kFirstCellY = 130;
+constexpr int32_t kBackX = 647, kBackY = 522;
+
+class KuvAppOmakeTest : public testsupport::KuvAppRunningTest {
+protected:
+    void SetUp() override
+    {
+        kuv::CGmOmake::ForgetReplayForTesting();
+        KuvAppRunningTest::SetUp();
+        app.GetConfig().effectSpeed = 0;
+        ASSERT_TRUE(RunLoopUntil([&] { return AtClickWait(); }));
+    }
+    void TearDown() override
+    {
+        KuvAppRunningTest::TearDown();
+        kuv::CGmOmake::ForgetReplayForTesting();
+    }
+    // The game has unlocked gallery cell 0 and scene 0 of page 0.
+    std::string StartScript() const override
+    {
+        return std::string("[start]\r\n") + testsupport::kSampleSetMesWnd + "@G1=1\r\n@G101=1\r\nCLK 0\r\n";
+    }
+    void WriteGameFiles() override
+    {
+        testsupport::WriteSamplePictures(dir);
+        for (const char* name : {"SNR/scean.txt", "SNR/RtScean.txt", "SNR/title.txt", "data/cg_01", "SNR/glo.txt",
+                                 u8"data/キャラ.txt"}) {
+            const std::string bytes = testsupport::SampleGameFile(name);
+            ASSERT_FALSE(bytes.empty()) << name;
+            dir.WriteHostFile(name, bytes);
+        }
+    }
+
+    kuv::CGmOmake* Extras() const { return dynamic_cast<kuv::CGmOmake*>(app.GetTopGamen()); }
+    void ClickAt(int32_t x, int32_t y)
+    {
+        platform.windowEvents->OnMouseMove(x, y);
+        platform.windowEvents->OnMouseButton(plat::MouseButton::Left, true, x, y);
+        platform.windowEvents->OnMouseButton(plat::MouseButton::Left, false, x, y);
+    }
+};
+
+TEST_F(KuvAppOmakeTest, OpensOnTheUnlockedGalleryAndTheBackButtonCloses)
+{
+    kuv::CSpriteCtrl* game = app.GetSpriteCtrl();
+    ASSERT_TRUE(app.Gamen(kuv::GM_OMAKE, nullptr));
+    ASSERT_NE(Extras(), nullptr);
+    EXPECT_NE(app.GetSpriteCtrl(), game) << "the screen shows its own controller";
+    EXPECT_EQ(Extras()->GetMode(), kuv::CGmOmake::MODE_CG);
+    EXPECT_EQ(Extras()->GetPage(), 0);
+    EXPECT_TRUE(Extras()->IsBtnEnabled(kuv::CGmOmake::BTN_CELL));
+    EXPECT_FALSE(Extras()->IsBtnEnabled(kuv::CGmOmake::BTN_CELL + 1));
+
+    ClickAt(kBackX, kBackY);
+    ASSERT_TRUE(RunLoopUntil([&] { return app.GetGamenCount() == 0; }));
+    EXPECT_EQ(app.GetSpriteCtrl(), game);
+    EXPECT_FALSE(app.GetWait(kuv::WAIT_GAMEN));
+}
+
+TEST_F(KuvAppOmakeTest, ASceneReplayEndsBackOnTheSceneTab)
+{
+    ASSERT_TRUE(app.Gamen(kuv::GM_OMAKE, nullptr));
+    ClickAt(kSceneTabX, kSceneTabY);
+    ASSERT_EQ(Extras()->GetMode(), kuv::CGmOmake::MODE_SCENE);
+    ClickAt(kFirstCellX, kFirstCellY);
+    EXPECT_TRUE(app.IsReturnToExtras());
+
+    // The replay runs its lines; the player clicks through them until the extras are back.
+    bool back = false;
+    for (int line = 0; line < 10 && !back; ++line) {
+        ASSERT_TRUE(RunLoopUntil([&] { return AtClickWait() || Extras() != nullptr; }));
+        back = Extras() != nullptr;
+        if (!back) Click();
+    }
+    ASSERT_TRUE(back);
+    EXPECT_EQ(app.GetGamenCount(), 2) << "the title below, the extras on top";
+    EXPECT_EQ(Extras()->GetMode(), kuv::CGmOmake::MODE_SCENE);
+    EXPECT_EQ(Extras()->GetPage(), 0);
+    EXPECT_EQ(app.GetSptCtrl()->GetVariables().GetLocal(kuv::CGmOmake::kReplayPageLocal), 0);
+    EXPECT_EQ(app.GetSptCtrl()->GetVariables().GetLocal(kuv::CGmOmake::kReplayCellLocal), 0);
+}
+
+}  // namespace
