@@ -36,6 +36,8 @@ CGameSurface::CGameSurface(int32_t width, int32_t height, IWindowEvents* events,
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // Movie plug-ins place their pictures in game coordinates; this tells them the game's size.
+    setProperty("kuvPictureSize", m_image.size());
     SetFixedToPicture(true);
 }
 

@@ -1,0 +1,18 @@
+// The plug-in tests' main: one application object for all tests, on Qt's offscreen platform
+// whatever the environment says, and no sound device (the plug-in then uses a null output).
+#include <cstdlib>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> args{argv[0], const_cast<char*>("-platform"), const_cast<char*>("offscreen")};
+    int qtArgc = static_cast<int>(args.size());
+    QApplication app(qtArgc, args.data());
+    return RUN_ALL_TESTS();
+}
