@@ -404,7 +404,7 @@ bool CGmOmake::SetTab(int tab)
         m_page = page;
         SetLook(OmakeButtonSprite(BTN_PAGE + page), "CLK");
     }
-    Redraw();
+    SetSceneMessage();
     return true;
 }
 
@@ -416,12 +416,12 @@ bool CGmOmake::SetPage(int page)
     SetLook(OmakeButtonSprite(BTN_PAGE + page), "CLK");
     if (m_page >= 0) SetLook(OmakeButtonSprite(BTN_PAGE + m_page), "NML");
     m_page = page;
-    Redraw();
+    SetSceneMessage();
     return true;
 }
 
-// The scene message of the page and the screen repainted after a tab or page change.
-void CGmOmake::Redraw()
+// The scene tab shows the page's scene messages; the gallery has none.
+void CGmOmake::SetSceneMessage()
 {
     if (m_mode == MODE_SCENE) {
         char name[32];

@@ -148,7 +148,7 @@ private:
     // The button's sprite cell by state (0-3).
     static const char* StateCell(int state);
     void HideCellLooks();
-    void Redraw();
+    void SetSceneMessage();
 
     CSpriteCtrl* m_sprites = nullptr;   // borrowed; null while not initialised
     std::unique_ptr<CGalleryDef> m_gallery;
