@@ -2,8 +2,10 @@
 // table, sounds), copied into a test's game folder; and an engine started in such a copy.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
+#include "engine/screens/GmBase.h"
 #include "tests/engine/app/KuvAppFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -15,22 +17,33 @@ inline std::string SampleGameFile(const std::string& name)
     return ReadFile((std::string(KUV_SAMPLE_GAME_DIR "/") + name).c_str());
 }
 
-// Copies what the sample's scripts use; false when a file is missing from the build.
+// Copies the sample's scripts, data, sounds and pictures (the whole game but its libraries and
+// Kuv.inf); false when a folder is missing from the build or holds nothing.
 inline bool CopySampleGame(const TempDir& dir)
 {
     bool complete = true;
-    auto copy = [&](const std::string& name) {
-        const std::string bytes = SampleGameFile(name);
-        complete = complete && !bytes.empty();
-        dir.WriteHostFile(name, bytes);
-    };
-    for (const char* name : {"SNR/start.txt", "SNR/glo.txt", u8"data/キャラ.txt", "BGM/BGM_SKY_A.ogg",
-                             "BGM/BGM_SKY_B.ogg", "SE/SE_CHIME.ogg", "SE/SYSSE_QSAVE.ogg", "VOICE1/mio_001.ogg",
-                             "VOICE1/ken_001.ogg", "VOICE1/mio_002.ogg"}) {
-        copy(name);
+    for (const char* folder : {"SNR", "data", "BGM", "SE", "VOICE1"}) {
+        int copied = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(KUV_SAMPLE_GAME_DIR "/") + folder)) {
+            const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+            dir.WriteHostFile(name, SampleGameFile(name));
+            ++copied;
+        }
+        complete = complete && copied > 0;
     }
     complete = complete && WriteSamplePictures(dir) > 0;
     return complete;
+}
+
+// The sample game opens on its title: idle passes until the title is up, its start button, and
+// passes until it has gone. False when the title never came or never went.
+inline bool PassSampleTitle(kuv::CKuvApp& app)
+{
+    for (int pass = 0; pass < 2000 && app.GetGamenCount() == 0; ++pass) app.OnIdle(0);
+    if (app.GetGamenCount() == 0) return false;
+    app.GetTopGamen()->OnSelect(0);
+    for (int pass = 0; pass < 2000 && app.GetGamenCount() != 0; ++pass) app.OnIdle(0);
+    return app.GetGamenCount() == 0;
 }
 
 // A running engine in a copy of the sample game with its sound library (sounds on the fake

@@ -41,12 +41,14 @@ protected:
     void WriteGameFiles() override
     {
         testsupport::WriteSamplePictures(dir);
-        for (const char* name : {"SNR/scean.txt", "SNR/RtScean.txt", "SNR/title.txt", "data/cg_01", "SNR/glo.txt",
-                                 u8"data/キャラ.txt"}) {
+        for (const char* name : {"SNR/scean.txt", "SNR/RtScean.txt", "data/cg_01", "SNR/glo.txt", u8"data/キャラ.txt"}) {
             const std::string bytes = testsupport::SampleGameFile(name);
             ASSERT_FALSE(bytes.empty()) << name;
             dir.WriteHostFile(name, bytes);
         }
+        // The sample's title script goes back to the start script, where its title is; this
+        // game's start script has none, so the title is shown here.
+        dir.WriteHostFile("SNR/title.txt", "[title]\r\nTitle\r\nCLK 0\r\n");
     }
 
     kuv::CGmOmake* Extras() const { return dynamic_cast<kuv::CGmOmake*>(app.GetTopGamen()); }

@@ -254,6 +254,7 @@ protected:
 
 TEST_F(SampleScriptTest, PlaysItsSceneAndCountsStarts)
 {
+    ASSERT_TRUE(testsupport::PassSampleTitle(app));
     EXPECT_EQ(NextMessage(app), "Kuvへようこそ。これはサンプルゲームです。");
     EXPECT_EQ(Shown(400, 0), 0x4682D2u);     // the sky's top row is (70, 130, 210)
     EXPECT_EQ(NextMessage(app), "初めての起動です。");
@@ -290,6 +291,7 @@ TEST_F(SampleScriptTest, PlaysItsSceneAndCountsStarts)
     kuv::CKuvApp next;
     next.SetPlatform(&platform);
     ASSERT_TRUE(next.InitInstance());
+    ASSERT_TRUE(testsupport::PassSampleTitle(next));
     EXPECT_EQ(NextMessage(next), "Kuvへようこそ。これはサンプルゲームです。");
     EXPECT_EQ(NextMessage(next), "二回目以降の起動です。");
     EXPECT_EQ(next.GetSptCtrl()->GetVariables().GetGlobal(1), 2);

@@ -59,7 +59,12 @@ TEST(SampleGameIdleQtTest, WhileTheFirstMessageIsReadTheLoopSleepsAndAClickMoves
     int passesAtRead = 0;
     QObject::connect(&look, &QTimer::timeout, [&] {
         switch (phase) {
-        case 0:   // the first message stands in full
+        case 0:   // the first message stands in full, once the title's start button was pressed
+            if (app.GetGamenCount() > 0) {
+                auto* window = dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow());
+                QTest::mouseClick(window->Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 320));
+                return;
+            }
             if (!atClickWait()) return;
             phase = 1;
             look.stop();

@@ -1,6 +1,6 @@
 // The sample game played on the program's Qt window (offscreen): what the window shows after the
 // player's clicks, the auto button, and Ctrl skipping to the end, where the game asks whether to
-// quit and closes; a quick save and a quick load from the keys.
+// quit and closes; a quick save and a quick load from the keys; the backlog from the wheel.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "engine/Input.h"
 #include "engine/app/KuvApp.h"
@@ -59,6 +60,32 @@ protected:
             if (more == 0 && app.GetWait(kuv::WAIT_CLICK) && !app.GetWait(kuv::WAIT_TEXT)) return;
         }
     }
+    // The sample opens on its title: waits for it, checks its picture and presses its start
+    // button, then waits for it to go.
+    void StartFromTitle()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until && app.GetGamenCount() == 0) {
+            app.OnIdle(0);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        ASSERT_EQ(app.GetGamenCount(), 1);
+        for (int pass = 0; pass < 20; ++pass) {   // the title's fade in
+            app.OnIdle(0);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        // The moon of the title picture (250, 240, 210); screens draw a step low in each channel.
+        const QRgb moon = Shown(160, 130);
+        EXPECT_TRUE(qRed(moon) >= 248 && qGreen(moon) >= 238 && qGreen(moon) <= 240 && qBlue(moon) >= 208 &&
+                    qBlue(moon) <= 210)
+            << std::hex << moon;
+        Click(400, 320);                         // start
+        while (std::chrono::steady_clock::now() < until && app.GetGamenCount() != 0) {
+            app.OnIdle(0);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        ASSERT_EQ(app.GetGamenCount(), 0);
+    }
     // The window went through its close (the main window lets go of it).
     bool Closed() const { return app.GetMainWnd() == nullptr || app.GetMainWnd()->GetWindow() == nullptr; }
     QRgb Shown(int x, int y) { return Surface()->Picture().pixel(x, y) & 0xFFFFFFu; }
@@ -95,6 +122,7 @@ TEST_F(SampleGameQtTest, PlaysTheSceneThroughClicksAndCtrlSkipsToTheEnd)
     ASSERT_TRUE(app.InitInstance());
     app.GetConfig().effectSpeed = 64;   // transitions run, a quarter as long
 
+    StartFromTitle();
     RunUntilClickWait();
     EXPECT_EQ(Shown(400, 0), 0x4682D2u);   // the sky
     EXPECT_TRUE(MessageAreaShows(qRgb(255, 255, 255)));   // the narration in white
@@ -134,6 +162,7 @@ TEST_F(SampleGameQtTest, AQuickLoadBringsTheQuickSavedSceneBack)
     ASSERT_TRUE(app.InitInstance());
     app.GetConfig().effectSpeed = 0;   // pictures change at once
 
+    StartFromTitle();
     RunUntilClickWait();
     for (int line = 0; line < 2; ++line) {
         Click(400, 300);
@@ -156,6 +185,46 @@ TEST_F(SampleGameQtTest, AQuickLoadBringsTheQuickSavedSceneBack)
     EXPECT_EQ(Shown(300, 0), 0x4682D2u);
     EXPECT_EQ(Surface()->Picture(), saved);   // the same picture and text, pixel for pixel
     EXPECT_TRUE(boxes.empty());
+    app.ExitInstance();
+    app.SetPlatform(nullptr);
+}
+
+TEST_F(SampleGameQtTest, TheWheelOpensTheBacklogOnEarlierLines)
+{
+    testsupport::TempFolderQtAppPlatform platform(dir);
+    app.SetPlatform(&platform);
+    ASSERT_TRUE(app.InitInstance());
+    app.GetConfig().effectSpeed = 0;
+
+    StartFromTitle();
+    RunUntilClickWait();
+    for (int line = 0; line < 2; ++line) {
+        Click(400, 300);
+        RunUntilClickWait();
+    }
+    // White text in the top line's band: none in the scene (sky above the clouds), the first
+    // narration line of the log once it is open.
+    const auto whiteAbove = [this] {
+        const QImage picture = Surface()->Picture();
+        int count = 0;
+        for (int y = 75; y < 106; ++y) {
+            for (int x = 30; x < 590; ++x) {
+                const QRgb p = picture.pixel(x, y);
+                count += qRed(p) >= 250 && qGreen(p) >= 250 && qBlue(p) >= 250 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    ASSERT_EQ(whiteAbove(), 0);
+    QWheelEvent wheel(QPointF(400, 300), Surface()->mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Surface(), &wheel);
+    for (int pass = 0; pass < 50; ++pass) {
+        app.OnIdle(0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_EQ(app.GetGamenCount(), 1);
+    EXPECT_GT(whiteAbove(), 50);
     app.ExitInstance();
     app.SetPlatform(nullptr);
 }
