@@ -182,7 +182,7 @@ int main(int argc, char** argv)
                     DrawCharacter(folder + "/CH_MIO.png") && DrawRule(folder + "/RULE_DIAG.bmp") &&
                     DrawMessageWindow(folder) && DrawChoiceSheet(folder) &&
                     sampleart::DrawBacklogArt(folder) && sampleart::DrawTitle(folder) &&
-                    sampleart::DrawExtras(folder);
+                    sampleart::DrawExtras(folder) && sampleart::DrawPlayerSel(folder);
     if (!ok) std::fprintf(stderr, "MakeSampleArt: cannot write into %s\n", folder.c_str());
     return ok ? 0 : 1;
 }

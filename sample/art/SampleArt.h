@@ -145,5 +145,7 @@ bool DrawBacklogArt(const std::string& folder);
 bool DrawTitle(const std::string& folder);
 // The extras screen and the gallery's pictures (OmakeArt.cpp).
 bool DrawExtras(const std::string& folder);
+// The protagonist selection (PlayerSelArt.cpp).
+bool DrawPlayerSel(const std::string& folder);
 
 }  // namespace sampleart
