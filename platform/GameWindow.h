@@ -141,6 +141,10 @@ public:
     // True once the window went through a granted close (OnDestroy was sent); it never shows
     // anything again.
     virtual bool IsDestroyed() const = 0;
+
+    // What a movie plug-in takes as its parent window (an opaque pointer: the game surface's
+    // widget); null where movies cannot be shown.
+    virtual void* MovieParent() = 0;
 };
 
 }  // namespace plat

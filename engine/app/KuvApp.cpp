@@ -4,6 +4,7 @@
 #include "engine/BuildSettings.h"
 #include "engine/ErrLog.h"
 #include "engine/app/AppMessageSink.h"
+#include "engine/app/MovCtrl.h"
 #include "engine/data/DataSource.h"
 #include "engine/data/FileCtrl.h"
 #include "engine/graphics/GrpCtrl.h"
@@ -216,7 +217,7 @@ bool CKuvApp::Initialize()
     if (!CreateMainWindow()) return false;
     if (m_soundAvailable != 0) g_SndCtrl.SetupDevice();
 
-    // Not yet: the movie controller (editions with movies create it here).
+    if (IsVideoEnabled()) m_movCtrl = std::make_unique<CMovCtrl>();
     if (!CreateScriptControl()) return false;
     LoadSysData();
 
@@ -271,6 +272,7 @@ int CKuvApp::ExitInstance()
     m_gamen.clear();   // deleted without ending them
     m_deferred.clear();
     m_pollObjects.clear();
+    ReleaseMovies();
     DestroyMainWindow();
     if (m_ownsInstance) {
         SaveConfig(m_config);

@@ -7,10 +7,7 @@
 // (KuvAppScript.cpp), the message flow (KuvAppMessage.cpp) and the window (KuvAppWindow.cpp).
 //
 // Saves (KuvAppSave.cpp) and the engine commands with their deferred queue (KuvAppCommand.cpp)
-// complete it.
-//
-// Not yet: the movie controller; where start-up, exit or the frame loop would use it, the step
-// is skipped and says so in a comment.
+// complete it; movies (KuvAppMovie.cpp) are played through the movie controller CMovCtrl.
 #pragma once
 
 #include <array>
@@ -37,10 +34,13 @@
 #include "foundation/String.h"
 #include "foundation/Update.h"
 
+class IMovieCtrl;
+
 namespace kuv {
 
 class CGmBase;
 class CMainWnd;
+class CMovCtrl;
 class CSpriteCtrl;
 class CSndPack;
 class CSptCtrl;
@@ -153,9 +153,6 @@ public:
     // Objects stepped every pass until no longer busy.
     void AddPollObject(std::unique_ptr<IDeferredObject> object);
     void PollObjects();
-    // Plays a movie in area (the window when null). This edition has no movie controller:
-    // every request succeeds at once without playing anything (a null name fails).
-    bool PlayMovie(const RECT* area, const char* file);
     // A click that moves the message on.
     void OnClick();
 
@@ -317,9 +314,29 @@ public:
     CSpriteCtrl* GetSpriteCtrl() const { return m_spriteCtrl.get(); }
 
     // ---- sound (KuvAppSound.cpp) ----
-    // Mutes sound channels 0-3 (minimised or inactive) or restores them from the settings. Not
-    // yet: the movie volume that follows them.
+    // Mutes sound channels 0-3 (minimised or inactive) or restores them from the settings; the
+    // movie's volume follows them.
     void ApplySoundFocus(bool focused);
+
+    // ---- movies (KuvAppMovie.cpp) ----
+    // Plays a movie in area (left, top, right, bottom; the window when null) and holds the script
+    // with WAIT_MOVIE until the poll of the frame loop finds it ended. The file is name's quality
+    // variant (title + "_L", "_M" or "_H" + extension by movie_quality) in the game folder when it
+    // exists, else name itself in the game folder; names that leave the game folder are refused.
+    // A null name fails; without a movie controller (editions without movies) or with
+    // movie_no_play every request succeeds at once without playing anything. On failure the
+    // menus and the window's movie flag are as they were.
+    bool PlayMovie(const RECT* area, const char* file);
+    // The newest movie's Stop (the next poll releases it).
+    void StopMovie();
+    // The newest movie's volume from a channel volume (0-499).
+    void SetMovieVolume(int32_t volume);
+    // A channel volume as the movie's percent: 0 when all_mute or bgm_mute is on, else
+    // min(volume * all_volume / 499, 499) * 100 / 499.
+    int32_t GetMovieVolume(int32_t volume) const;
+    // Null in editions without movies.
+    CMovCtrl* GetMovCtrl() const { return m_movCtrl.get(); }
+    size_t GetMovieCount() const { return m_movies.size(); }
 
     // Set when a start-up step found that the system save may be written at exit (it was read,
     // or there was none). Exit never overwrites a save it could not read.
@@ -432,6 +449,25 @@ private:
     void RunReturnTitle();
     void RunReturnExtras();
     void RunSaveSheet(bool load);
+
+    // Movies: the controller (editions with movies), the players started and not yet released
+    // (the newest last), the menu flags before the first of them and the area they cover.
+    std::unique_ptr<CMovCtrl> m_movCtrl;
+    std::vector<IMovieCtrl*> m_movies;
+    std::array<uint8_t, 4> m_menuBeforeMovie{};
+    RECT m_movieArea{0, 0, 0, 0};
+    bool ChooseMovieFile(const char* name, std::string& path) const;
+    // The movie flag and the greyed menus while movies play, and their end.
+    void BeginMovieState(const RECT& area);
+    void EndMovieState();
+    // Releases the players whose movie ended; the last one ends WAIT_MOVIE.
+    void PollMovies();
+    // At exit: every player stopped and released, then the library.
+    void ReleaseMovies();
+    // The movie's volume now: bgm_volume with the window's focus, else 0.
+    int32_t FocusedMovieVolume() const;
+    // Presents the dirty area around the movie, which shows its own picture there.
+    void PresentAroundMovie(const RECT& clip);
 };
 
 }  // namespace kuv

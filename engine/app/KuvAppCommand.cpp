@@ -329,11 +329,4 @@ void CKuvApp::PollObjects()
     }
 }
 
-bool CKuvApp::PlayMovie(const RECT* /*area*/, const char* file)
-{
-    if (file == nullptr) return false;
-    // Not yet: the movie controller; without one a movie request succeeds at once.
-    return true;
-}
-
 }  // namespace kuv

@@ -117,7 +117,9 @@ void CKuvApp::CollectUpdates()
 
 void CKuvApp::Update()
 {
-    // Not yet: the movie poll.
+    // Only PlayMovie lists a player and sets WAIT_MOVIE; a reset that cleared the wait still
+    // leaves the players to be released here.
+    if (m_movCtrl && !m_movies.empty()) PollMovies();
     RunCommands();
     PollObjects();
     if (m_mainWnd != nullptr) m_mainWnd->UpdateReveal();
@@ -151,7 +153,10 @@ void CKuvApp::Redraw()
         if (GetTopGamen() == nullptr && m_mainWnd != nullptr && m_mainWnd->GetMesWnd() != nullptr) {
             m_mainWnd->GetMesWnd()->DrawTo(clip, m_backBuffer);
         }
-        PresentToWindow(clip);
+        if (m_mainWnd != nullptr && m_mainWnd->IsMoviePlaying())
+            PresentAroundMovie(clip);
+        else
+            PresentToWindow(clip);
     }
     ClearUpdate();
 }

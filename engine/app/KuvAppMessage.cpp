@@ -139,7 +139,11 @@ void CKuvApp::SetWait(int flag, bool value)
 
 void CKuvApp::OnClick()
 {
-    // Not yet: a click during a movie stops it.
+    // A click during a movie stops it and does nothing else.
+    if (GetMovCtrl() != nullptr && GetWait(WAIT_MOVIE)) {
+        StopMovie();
+        return;
+    }
     // A click ends skip mode, unless skip mode stops by itself at unread text (skip_mode 1).
     const bool read = m_sptCtrl && m_sptCtrl->GetReadTracker().IsRead();
     if (m_skipMode != 0 && !(m_config.skipMode == 1 && !read)) SetMode(1, false);

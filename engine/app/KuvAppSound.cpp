@@ -1,6 +1,8 @@
 // The application's sound side: channel mutes by window focus, whether sound may play, the
-// quick-save sound.
+// quick-save sound. The movie's volume is in KuvAppMovie.cpp.
 #include "engine/app/KuvApp.h"
+
+#include <algorithm>
 
 #include "engine/ErrLog.h"
 #include "engine/script/SndPack.h"
@@ -16,7 +18,7 @@ void CKuvApp::ApplySoundFocus(bool focused)
     for (int channel = 0; channel < SND_CH_COUNT; ++channel) {
         m_sptCtrl->GetSound().SetMute(channel, !focused || m_config.sound[channel].mute != 0);
     }
-    // Not yet: the movie volume follows bgm_volume with focus (unless all_mute), else 0.
+    SetMovieVolume(focused && m_config.sound[SND_CH_ALL].mute == 0 ? std::min(m_config.sound[SND_CH_BGM].volume, kVolumeMax) : 0);
 }
 
 void CKuvApp::CreateQuickSaveSound()

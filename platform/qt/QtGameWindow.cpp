@@ -193,6 +193,8 @@ void CQtGameWindow::Raise()
 
 bool CQtGameWindow::IsMinimized() const { return isMinimized(); }
 
+void* CQtGameWindow::MovieParent() { return static_cast<QWidget*>(m_surface); }
+
 POINT CQtGameWindow::GetPosition() const
 {
     const QPoint p = m_fullScreen ? m_windowPos : pos();

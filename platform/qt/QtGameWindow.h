@@ -77,6 +77,8 @@ public:
     void RunDataSheet(IDataSheet& sheet) override;
     void Close() override;
     bool IsDestroyed() const override { return m_destroyed; }
+    // The game surface's QWidget*.
+    void* MovieParent() override;
 
     static constexpr uint32_t kMinTimerMs = 10;
 

@@ -126,6 +126,8 @@ public:
     void RunDataSheet(plat::IDataSheet& sheet) override;
     // Asks OnCloseRequest; when granted, OnDestroy follows (once).
     void Close() override;
+    void* MovieParent() override { return movieParent; }
+    void* movieParent = nullptr;           // no widget to show a movie in
 
 private:
     int32_t m_width, m_height;
