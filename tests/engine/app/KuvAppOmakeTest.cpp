@@ -1,13 +1,17 @@
 // The application and the extras screen over the sample game's pictures and scripts: the screen
 // opens over the game on the gallery with the cells the game unlocked and closes by its back
-// button; a scene chosen on the scene tab replays through the script "scean" and the title brings
-// the extras back on the scene tab afterwards.
+// button; a scene chosen on the scene tab replays through the script "scean", which first asks for
+// the protagonist and says whose eyes the scene is seen through, and the title brings the extras
+// back on the scene tab afterwards.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/app/KuvApp.h"
+#include "engine/app/MainWnd.h"
 #include "engine/screens/GmOmake.h"
+#include "engine/screens/GmPlayerSel.h"
+#include "engine/screens/MesWnd.h"
 #include "engine/script/SptCtrl.h"
 #include "tests/engine/SampleGameFiles.h"
 #include "tests/engine/app/KuvAppFixture.h"
@@ -18,6 +22,12 @@ namespace {
 constexpr int32_t kSceneTabX = 296, kSceneTabY = 62;
 constexpr int32_t kFirstCellX = 150, kFirstCellY = 130;
 constexpr int32_t kBackX = 647, kBackY = 522;
+// Places on the protagonist selection (sample/art/PlayerSelArt.cpp): inside Ken's half on the
+// left (24-382), inside Mio's on the right (421-779), and the gap between them.
+constexpr int32_t kKenX = 200, kMioX = 600, kGapX = 400, kHalvesY = 300;
+// The line the replay shows for each choice (sample/SNR/scean.txt).
+constexpr char kKenLine[] = "ケンの目で振り返ります。";
+constexpr char kMioLine[] = "ミオの目で振り返ります。";
 
 class KuvAppOmakeTest : public testsupport::KuvAppRunningTest {
 protected:
@@ -52,6 +62,23 @@ protected:
     }
 
     kuv::CGmOmake* Extras() const { return dynamic_cast<kuv::CGmOmake*>(app.GetTopGamen()); }
+    kuv::CGmPlayerSel* PlayerSel() const { return dynamic_cast<kuv::CGmPlayerSel*>(app.GetTopGamen()); }
+    std::string ShownText() const { return app.GetMainWnd()->GetMesWnd()->GetText().GetBuf(); }
+    int32_t Local(int32_t index) const { return app.GetSptCtrl()->GetVariables().GetLocal(index); }
+
+    // Opens the extras, picks the first scene on the scene tab and runs the replay until the
+    // protagonist selection is up and taking input.
+    void ReplayUpToTheSelection()
+    {
+        ASSERT_TRUE(app.Gamen(kuv::GM_OMAKE, nullptr));
+        ClickAt(kSceneTabX, kSceneTabY);
+        ASSERT_EQ(Extras()->GetMode(), kuv::CGmOmake::MODE_SCENE);
+        ClickAt(kFirstCellX, kFirstCellY);
+        EXPECT_TRUE(app.IsReturnToExtras());
+        ASSERT_TRUE(RunLoopUntil([&] { return PlayerSel() != nullptr && PlayerSel()->IsActive(); }));
+        EXPECT_EQ(app.GetGamenCount(), 1) << "the title and the extras closed for the replay";
+        EXPECT_TRUE(app.GetWait(kuv::WAIT_GAMEN)) << "the script waits for the choice";
+    }
     void ClickAt(int32_t x, int32_t y)
     {
         platform.windowEvents->OnMouseMove(x, y);
@@ -79,11 +106,12 @@ TEST_F(KuvAppOmakeTest, OpensOnTheUnlockedGalleryAndTheBackButtonCloses)
 
 TEST_F(KuvAppOmakeTest, ASceneReplayEndsBackOnTheSceneTab)
 {
-    ASSERT_TRUE(app.Gamen(kuv::GM_OMAKE, nullptr));
-    ClickAt(kSceneTabX, kSceneTabY);
-    ASSERT_EQ(Extras()->GetMode(), kuv::CGmOmake::MODE_SCENE);
-    ClickAt(kFirstCellX, kFirstCellY);
-    EXPECT_TRUE(app.IsReturnToExtras());
+    ReplayUpToTheSelection();
+    ClickAt(kKenX, kHalvesY);
+    ASSERT_TRUE(RunLoopUntil([&] { return AtClickWait(); }));
+    EXPECT_EQ(app.GetGamenCount(), 0);
+    EXPECT_EQ(Local(kuv::CGmPlayerSel::kChoiceVariable), 0);
+    EXPECT_EQ(ShownText(), kKenLine);
 
     // The replay runs its lines; the player clicks through them until the extras are back.
     bool back = false;
@@ -98,6 +126,25 @@ TEST_F(KuvAppOmakeTest, ASceneReplayEndsBackOnTheSceneTab)
     EXPECT_EQ(Extras()->GetPage(), 0);
     EXPECT_EQ(app.GetSptCtrl()->GetVariables().GetLocal(kuv::CGmOmake::kReplayPageLocal), 0);
     EXPECT_EQ(app.GetSptCtrl()->GetVariables().GetLocal(kuv::CGmOmake::kReplayCellLocal), 0);
+}
+
+TEST_F(KuvAppOmakeTest, TheReplayFollowsTheHalfClickedAndAClickBetweenTheHalvesChoosesNothing)
+{
+    ReplayUpToTheSelection();
+    ClickAt(kGapX, kHalvesY);
+    int ticks = 0;
+    ASSERT_TRUE(RunLoopUntil([&] { return PlayerSel() == nullptr || ++ticks == 20; }));
+    ASSERT_NE(PlayerSel(), nullptr) << "the gap between the halves is no button";
+
+    ClickAt(kMioX, kHalvesY);
+    ASSERT_TRUE(RunLoopUntil([&] { return AtClickWait(); }));
+    EXPECT_EQ(app.GetGamenCount(), 0);
+    EXPECT_EQ(Local(kuv::CGmPlayerSel::kChoiceVariable), 1);
+    EXPECT_EQ(ShownText(), kMioLine);
+    // Then the scene itself, which opens on a line of Ken's whichever half was chosen.
+    Click();
+    ASSERT_TRUE(RunLoopUntil([&] { return AtClickWait(); }));
+    EXPECT_EQ(ShownText().rfind("ケン", 0), 0u) << ShownText();
 }
 
 }  // namespace
