@@ -1,6 +1,8 @@
 # Debian packages the project needs, by purpose. Sourced by the set-up scripts.
 KUV_BUILD_PACKAGES=(cmake make g++ pkg-config libpng-dev libfreetype-dev libfontconfig-dev
   qt6-base-dev libvorbis-dev libsdl2-dev libmpv-dev)
+# The sample game's opening movie is drawn at build time.
+KUV_BUILD_PACKAGES+=(ffmpeg)
 # The IPA fonts stand in for the Windows faces that games name (resources/fonts.conf); the text
 # tests draw with them.
 KUV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho)
