@@ -17,8 +17,9 @@ inline std::string SampleGameFile(const std::string& name)
     return ReadFile((std::string(KUV_SAMPLE_GAME_DIR "/") + name).c_str());
 }
 
-// Copies the sample's scripts, data, sounds and pictures (the whole game but its libraries and
-// Kuv.inf); false when a folder is missing from the build or holds nothing.
+// Copies the sample's scripts, data, sounds, pictures and movie (the whole game but its libraries
+// and Kuv.inf); false when a folder or the movie is missing from the build or a folder holds
+// nothing.
 inline bool CopySampleGame(const TempDir& dir)
 {
     bool complete = true;
@@ -32,7 +33,9 @@ inline bool CopySampleGame(const TempDir& dir)
         complete = complete && copied > 0;
     }
     complete = complete && WriteSamplePictures(dir) > 0;
-    return complete;
+    const std::string movie = SampleGameFile("OPENING.mpg");
+    dir.WriteHostFile("OPENING.mpg", movie);
+    return complete && !movie.empty();
 }
 
 // The sample game opens on its title: idle passes until the title is up, its start button, and

@@ -215,6 +215,7 @@ protected:
     {
         KuvAppRunningTest::SetUp();
         app.GetConfig().effectSpeed = 0;   // transitions at once: the test looks at end states
+        app.GetConfig().movieNoPlay = 1;   // the fake window shows no movies: the opening is passed over
     }
     // Idle passes until the script waits for a click; a click during a reveal only completes
     // the text. Then the click that moves on.

@@ -1,6 +1,7 @@
 // A movie played by the engine on the program's Qt window (offscreen) through the real plug-in,
 // installed under the name the players' default setting loads: its picture shows inside the
-// script's rectangle and nowhere else, and the script goes on after the movie's end.
+// script's rectangle and nowhere else, and the script goes on after the movie's end; the sample
+// game's opening after its title.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,11 +17,13 @@
 #include "engine/Input.h"
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainWnd.h"
+#include "engine/data/FileCtrl.h"
 #include "platform/qt/GameMessageBox.h"
 #include "platform/qt/QtGameWindow.h"
 #include "tests/engine/SampleGameFiles.h"
 #include "tests/engine/qt/QtGameFolder.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -77,6 +80,56 @@ TEST(MovieQtTest, TheMovieShowsInItsRectangleAndTheScriptGoesOnAfterItsEnd)
     app.ExitInstance();
     app.SetPlatform(nullptr);
     plat::SetMessageBoxHookForTesting(nullptr);
+    org::g_Input.ReleaseAllKeys();
+}
+
+TEST(MovieQtTest, TheSampleGamePlaysItsOpeningAfterTheTitle)
+{
+    if (!IsVideoEnabled()) GTEST_SKIP() << "this edition plays no movies";
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv configHome("XDG_CONFIG_HOME", dir.HostOf("config").c_str());
+    testsupport::ScopedEnv runtimeDir("XDG_RUNTIME_DIR", dir.HostPath().c_str());
+    testsupport::ScopedCurrentDir inFolder(dir.HostPath());
+    kuv::CFileCtrl::ResetForTesting();
+    ASSERT_TRUE(testsupport::CopySampleGame(dir));
+    for (const char* name : {"Kuv.inf", "System/Graphic.so", "System/DirectShow.so"}) {
+        dir.WriteHostFile(name, testsupport::SampleGameFile(name));
+    }
+    std::vector<std::string> boxes;
+    plat::SetMessageBoxHookForTesting([&boxes](QMessageBox& box) {
+        boxes.push_back(box.text().toStdString());
+        return QMessageBox::Ok;
+    });
+
+    testsupport::TempFolderQtAppPlatform platform(dir);
+    kuv::CKuvApp app;
+    app.SetPlatform(&platform);
+    ASSERT_TRUE(app.InitInstance());
+    app.GetConfig().effectSpeed = 0;
+    auto* surface = dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow())->Surface();
+    ASSERT_TRUE(testsupport::PassSampleTitle(app));
+
+    bool greenShown = false;
+    bool menusGreyed = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until && !(app.GetWait(kuv::WAIT_CLICK) && !app.GetWait(kuv::WAIT_TEXT))) {
+        app.OnIdle(0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!app.GetWait(kuv::WAIT_MOVIE)) continue;
+        menusGreyed = menusGreyed && !app.IsMenuEnabled(1) && !app.IsMenuEnabled(2);
+        const QImage picture = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        greenShown = greenShown || IsMovieGreen(picture.pixel(400, 500));
+    }
+    EXPECT_TRUE(greenShown);
+    EXPECT_TRUE(menusGreyed);
+    EXPECT_EQ(org::ToStdString(app.GetLastMessage()), "Kuvへようこそ。これはサンプルゲームです。");
+    EXPECT_TRUE(app.IsMenuEnabled(1));   // the script's own menu lines after the movie
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+
+    app.ExitInstance();
+    app.SetPlatform(nullptr);
+    plat::SetMessageBoxHookForTesting(nullptr);
+    kuv::CFileCtrl::ResetForTesting();
     org::g_Input.ReleaseAllKeys();
 }
 

@@ -35,6 +35,7 @@ protected:
         EXPECT_TRUE(testsupport::CopySampleGame(dir));
         dir.WriteHostFile("Kuv.inf", testsupport::SampleGameFile("Kuv.inf"));
         dir.WriteHostFile("System/Graphic.so", testsupport::SampleGameFile("System/Graphic.so"));
+        dir.WriteHostFile("System/DirectShow.so", testsupport::SampleGameFile("System/DirectShow.so"));
         plat::SetMessageBoxHookForTesting([this](QMessageBox& box) {
             boxes.push_back(box.text().toStdString());
             return QMessageBox::Yes;
