@@ -22,7 +22,7 @@ constexpr const char* kSelectSound = "SE001.ogg";
 
 }  // namespace
 
-CGmPlayerSel::CGmPlayerSel(IGmHost* host) : CGmBase(host) {}
+CGmPlayerSel::CGmPlayerSel(IGmHost* host) : CGmClampedPointer(host) {}
 
 CGmPlayerSel::~CGmPlayerSel()
 {
@@ -128,24 +128,6 @@ RECT* CGmPlayerSel::GetUpdateRect(RECT* out)
 void CGmPlayerSel::ClearUpdate()
 {
     m_sprites.ClearUpdate();
-}
-
-bool CGmPlayerSel::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
-{
-    const POINT p = ClampToWindow(*m_host, x, y);
-    return CGmBase::OnMouseMove(flags, p.x, p.y);
-}
-
-bool CGmPlayerSel::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
-{
-    const POINT p = ClampToWindow(*m_host, x, y);
-    return CGmBase::OnLButtonDown(flags, p.x, p.y);
-}
-
-bool CGmPlayerSel::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
-{
-    const POINT p = ClampToWindow(*m_host, x, y);
-    return CGmBase::OnLButtonUp(flags, p.x, p.y);
 }
 
 }  // namespace kuv

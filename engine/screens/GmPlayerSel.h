@@ -13,10 +13,11 @@
 
 #include "engine/graphics/SpriteCtrl2.h"
 #include "engine/screens/GmBase.h"
+#include "engine/screens/PointerClamp.h"
 
 namespace kuv {
 
-class CGmPlayerSel : public CGmBase {
+class CGmPlayerSel : public CGmClampedPointer {
 public:
     enum : int { BTN_LEFT = 0, BTN_RIGHT = 1, kButtonCount = 2 };
     static constexpr int32_t kFadeMs = 1000;
@@ -47,9 +48,6 @@ public:
     RECT* GetUpdateRect(RECT* out) override;
     void ClearUpdate() override;
     // Pointer positions outside the window are taken at its nearest edge.
-    bool OnMouseMove(uint32_t flags, int32_t x, int32_t y) override;
-    bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
-    bool OnLButtonUp(uint32_t flags, int32_t x, int32_t y) override;
 
     ver2::CSpriteCtrl& GetSprites() { return m_sprites; }
 

@@ -31,7 +31,7 @@ constexpr const char* kSelectSound = "SE001.ogg";
 
 }  // namespace
 
-CGmTitle::CGmTitle(IGmHost* host, int edition) : CGmBase(host), m_edition(edition) {}
+CGmTitle::CGmTitle(IGmHost* host, int edition) : CGmClampedPointer(host), m_edition(edition) {}
 
 CGmTitle::~CGmTitle()
 {
@@ -229,24 +229,6 @@ RECT* CGmTitle::GetUpdateRect(RECT* out)
 void CGmTitle::ClearUpdate()
 {
     if (m_sprites) m_sprites->ClearUpdate();
-}
-
-bool CGmTitle::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
-{
-    const POINT p = ClampToWindow(*m_host, x, y);
-    return CGmBase::OnMouseMove(flags, p.x, p.y);
-}
-
-bool CGmTitle::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
-{
-    const POINT p = ClampToWindow(*m_host, x, y);
-    return CGmBase::OnLButtonDown(flags, p.x, p.y);
-}
-
-bool CGmTitle::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
-{
-    const POINT p = ClampToWindow(*m_host, x, y);
-    return CGmBase::OnLButtonUp(flags, p.x, p.y);
 }
 
 }  // namespace kuv

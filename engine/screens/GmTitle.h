@@ -22,10 +22,11 @@
 #include "engine/BuildSettings.h"
 #include "engine/graphics/SpriteCtrl2.h"
 #include "engine/screens/GmBase.h"
+#include "engine/screens/PointerClamp.h"
 
 namespace kuv {
 
-class CGmTitle : public CGmBase {
+class CGmTitle : public CGmClampedPointer {
 public:
     enum : int { BTN_START = 0, BTN_LOAD = 1, BTN_CONFIG = 2, BTN_EXTRAS = 3, BTN_EXIT = 4, kButtonCount = 5 };
     // The cross-fades in and out, and the music's fade-out, in ms.
@@ -69,9 +70,6 @@ public:
     RECT* GetUpdateRect(RECT* out) override;
     void ClearUpdate() override;
     // Pointer positions outside the window are taken at its nearest edge.
-    bool OnMouseMove(uint32_t flags, int32_t x, int32_t y) override;
-    bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
-    bool OnLButtonUp(uint32_t flags, int32_t x, int32_t y) override;
 
     ver2::CSpriteCtrl* GetSprites() const { return m_sprites.get(); }
     int GetEditionNumber() const { return m_edition; }
