@@ -31,7 +31,16 @@ TEST(SampleGameIdleQtTest, WhileTheFirstMessageIsReadTheLoopSleepsAndAClickMoves
     ASSERT_TRUE(testsupport::CopySampleGame(dir));
     dir.WriteHostFile("Kuv.inf", testsupport::SampleGameFile("Kuv.inf"));
     dir.WriteHostFile("System/Graphic.so", testsupport::SampleGameFile("System/Graphic.so"));
-    plat::SetMessageBoxHookForTesting([](QMessageBox&) { return QMessageBox::Yes; });
+    // The opening movie plays (in editions with movies) through the plug-in under the players'
+    // default library name, as the sample ships it.
+    dir.WriteHostFile("System/DirectShow.so", testsupport::SampleGameFile("System/DirectShow.so"));
+    // Static: the hook may outlive this body when an assertion ends it early.
+    static int boxes;
+    boxes = 0;
+    plat::SetMessageBoxHookForTesting([](QMessageBox&) {
+        ++boxes;
+        return QMessageBox::Yes;
+    });
 
     testsupport::TempFolderQtAppPlatform platform(dir);
     kuv::CKuvApp app;
@@ -96,6 +105,7 @@ TEST(SampleGameIdleQtTest, WhileTheFirstMessageIsReadTheLoopSleepsAndAClickMoves
     EXPECT_EQ(passesWhileReading, 0);   // with the 10 ms frame timer running it would be some 100
     EXPECT_EQ(afterClick, "初めての起動です。");
     EXPECT_FALSE(frameTimerWhenRead);
+    EXPECT_EQ(boxes, 0);
 
     app.ExitInstance();
     app.SetPlatform(nullptr);
