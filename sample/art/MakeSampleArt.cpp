@@ -62,35 +62,14 @@ bool DrawCharacter(const std::string& path)
 bool DrawRule(const std::string& path)
 {
     const int width = 800, height = 600;
-    const uint32_t paletteBytes = 256 * 4, offset = 14 + 40 + paletteBytes, size = offset + width * height;
-    std::vector<uint8_t> bytes(size, 0);
-    auto put16 = [&](size_t at, uint16_t v) { bytes[at] = v & 0xff; bytes[at + 1] = v >> 8; };
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) bytes[at + i] = (v >> (8 * i)) & 0xff; };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, size);
-    put32(10, offset);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);   // bottom-up rows
-    put16(26, 1);
-    put16(28, 8);
-    put32(34, width * height);
-    put32(46, 256);
-    for (int i = 0; i < 256; ++i) {
-        bytes[54 + i * 4] = bytes[55 + i * 4] = bytes[56 + i * 4] = static_cast<uint8_t>(i);
-    }
-    for (int row = 0; row < height; ++row) {
-        const int y = height - 1 - row;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const double t = 1.0 - (static_cast<double>(x) / width + static_cast<double>(y) / height) / 2.0;
-            bytes[offset + static_cast<size_t>(row) * width + x] = static_cast<uint8_t>(1 + t * 254);
+            pixels[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(1 + t * 254);
         }
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return WriteIndexedBmp(path, width, height, pixels);
 }
 
 // The message window: the frame along the bottom of the screen, nine buttons in a row on its
