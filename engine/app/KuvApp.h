@@ -442,6 +442,9 @@ private:
     // The resets' common steps: the backlog, the last message, the screens, the script's images
     // and sounds, the message window, the modes.
     void ResetGameState();
+    // What every way out of the game in progress drops: the backlog and the last message, the
+    // screens, the script's images, sounds and choice.
+    void DropScene();
     void ClearWaits(std::initializer_list<int> flags);
     // The end every reset shares: the waits cleared, the script control running, skip and auto
     // off, effect scaling on.

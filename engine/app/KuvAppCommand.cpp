@@ -106,13 +106,18 @@ void CKuvApp::RunAfterReset(std::initializer_list<int> waits)
     SetMode(2, true);
 }
 
-void CKuvApp::ResetGameState()
+void CKuvApp::DropScene()
 {
     if (m_backLog) m_backLog->Clear();
     m_lastMessage = "";
-    m_lastVoice = "";
     EndAllGamen();
     if (m_sptCtrl) m_sptCtrl->ReleaseAll();
+}
+
+void CKuvApp::ResetGameState()
+{
+    DropScene();
+    m_lastVoice = "";
     if (m_mainWnd != nullptr) {
         m_mainWnd->FinishReveal();
         m_mainWnd->CancelWaitClick();
@@ -158,10 +163,7 @@ void CKuvApp::RunReturnTitle()
 
 void CKuvApp::RunReturnExtras()
 {
-    if (m_backLog) m_backLog->Clear();
-    m_lastMessage = "";
-    EndAllGamen();
-    if (m_sptCtrl) m_sptCtrl->ReleaseAll();
+    DropScene();
     CloseMesWnd();
     if (IGraphic* black = g_GrpCtrl.New(800, 600)) {
         black->Fill(0, 0, 0, 255);
