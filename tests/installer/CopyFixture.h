@@ -49,7 +49,7 @@ public:
     void AddFile(int disc, const std::string& relative, const std::string& bytes)
     {
         const std::string folder = DiscFolder(disc);
-        if (std::find(m_made.begin(), m_made.end(), disc) == m_made.end()) {
+        if (!Made(disc)) {
             m_made.push_back(disc);
             m_dir.WriteHostFile(folder + "/Installer.ini",
                                 "[SYSTEM]\r\nTITLE=" + m_title + "\r\nDISC=" + std::to_string(disc) + "\r\n");
@@ -60,8 +60,9 @@ public:
     // Puts disc n into the drive (the one there goes back to the shelf); 0 empties the drive.
     void Insert(int disc)
     {
-        if (m_inDrive != 0) Rename("drive", Shelf(m_inDrive));
-        if (disc != 0) Rename(Shelf(disc), "drive");
+        // A disc that never got a file has no folder: the drive then shows nothing.
+        if (m_inDrive != 0 && Made(m_inDrive)) Rename("drive", Shelf(m_inDrive));
+        if (disc != 0 && Made(disc)) Rename(Shelf(disc), "drive");
         m_inDrive = disc;
     }
     int InDrive() const { return m_inDrive; }
@@ -111,6 +112,7 @@ public:
 
 private:
     std::string DiscFolder(int disc) const { return disc == m_inDrive ? "drive" : Shelf(disc); }
+    bool Made(int disc) const { return std::find(m_made.begin(), m_made.end(), disc) != m_made.end(); }
     static std::string Shelf(int disc) { return "shelf" + std::to_string(disc); }
     void Rename(const std::string& from, const std::string& to)
     {

@@ -193,7 +193,7 @@ TEST(InstallProgressDlgTest, DestroyingTheDialogWhileTheWorkerAsksStopsTheCopy)
     EXPECT_FALSE(worker.HasEnded());
     dialog.reset();
     EXPECT_TRUE(boxes.texts.empty());
-    EXPECT_TRUE(record.IsEmpty());
+    EXPECT_TRUE(record.Files().empty());
 }
 
 }  // namespace
