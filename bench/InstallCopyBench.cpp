@@ -1,7 +1,7 @@
 // The setup program's copy of a disc folder (256 MiB by default: a few large files and many small
-// ones in sub-folders) through the copy worker, next to `cp -r` of the same folder, and next to
-// `cp -r` followed by `sync` (the worker puts every file on disk before it counts as copied);
-// prints the ratios at the end. KUV_COPY_BENCH_MIB sets another size (CI's short run uses a few
+// ones in sub-folders) through the copy worker, next to `cp -r` of the same folder; prints the
+// ratio at the end. The worker also puts every file on disk (fsync) before it counts as copied,
+// which cp does not. KUV_COPY_BENCH_MIB sets another size (CI's short run uses a few
 // MiB). The folders are made under $TMPDIR (else /tmp) and removed at exit.
 #include <benchmark/benchmark.h>
 
@@ -166,15 +166,14 @@ void BM_WorkerCopy(benchmark::State& state)
 }
 BENCHMARK(BM_WorkerCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void CopyWithCp(benchmark::State& state, bool sync)
+void BM_CpRecursive(benchmark::State& state)
 {
     DiscFolder& folder = Folder();
     if (!folder.Ready()) {
         state.SkipWithError("no disc folder");
         return;
     }
-    const std::string command = "cp -r '" + folder.Disc() + "' '" + folder.Target() + "'" +
-                                (sync ? " && sync -f '" + folder.Target() + "'" : std::string());
+    const std::string command = "cp -r '" + folder.Disc() + "' '" + folder.Target() + "'";
     for (auto _ : state) {
         Clear(state);
         if (!Run(command)) {
@@ -185,11 +184,7 @@ void CopyWithCp(benchmark::State& state, bool sync)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * folder.Bytes()));
 }
 
-void BM_CpRecursive(benchmark::State& state) { CopyWithCp(state, false); }
 BENCHMARK(BM_CpRecursive)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_CpRecursiveSync(benchmark::State& state) { CopyWithCp(state, true); }
-BENCHMARK(BM_CpRecursiveSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -200,6 +195,5 @@ int main(int argc, char** argv)
     std::printf("disc folder: %llu MiB in %d files\n",
                 static_cast<unsigned long long>(Folder().Bytes() >> 20), Folder().List().GetSize());
     reporter.PrintRatio("copy worker / cp -r", "BM_WorkerCopy", "BM_CpRecursive");
-    reporter.PrintRatio("copy worker / cp -r + sync", "BM_WorkerCopy", "BM_CpRecursiveSync");
     return 0;
 }
