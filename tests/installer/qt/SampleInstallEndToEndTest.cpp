@@ -68,6 +68,18 @@ TEST(SampleInstallEndToEnd, InstalledGameStartsFromItsShortcut)
     }
     ASSERT_FALSE(gameEntry.empty()) << "no game shortcut in " << menu;
     EXPECT_NE(std::string::npos, gameEntry.filename().string().find(Utf8(title)));
+    // Every shortcut made, in the menu and on the desktop, is a valid desktop entry.
+    int shortcuts = 0;
+    for (const fs::path& place : {menu, fs::path(install.HomeHost()) / "Desktop"}) {
+        for (const auto& entry : fs::directory_iterator(place)) {
+            ++shortcuts;
+            QProcess validate;
+            validate.start(QStringLiteral("desktop-file-validate"), {QString::fromStdString(entry.path().string())});
+            ASSERT_TRUE(validate.waitForFinished(10000)) << "desktop-file-validate (desktop-file-utils) did not run";
+            EXPECT_EQ(0, validate.exitCode()) << entry.path() << ": " << validate.readAllStandardOutput().toStdString();
+        }
+    }
+    EXPECT_EQ(6, shortcuts);
     const std::string workingFolder = DesktopValue(gameEntry, "Path");
     EXPECT_EQ(fs::canonical(folder), fs::canonical(workingFolder));
     std::string program = DesktopValue(gameEntry, "Exec");
