@@ -10,7 +10,7 @@
 #include "installer/ui/InstallProgressDlg.h"
 #include "installer/ui/InstallTypeDlg.h"
 #include "installer/ui/ShortcutDlg.h"
-#include "installer/ui/UninstallDialogs.h"
+#include "installer/ui/UninstallRun.h"
 
 namespace inst {
 
@@ -88,11 +88,7 @@ bool CQtInstallFlowUi::RunCopy(const CFileList& files, const CopySettings& setti
 void CQtInstallFlowUi::RunRollback(const CreatedByRun& created, const UninstallTarget& target)
 {
     CAppUninstallHost host(m_app);
-    UninstallOptions options;
-    options.deleteSaves = true;
-    options.finalMessage = false;
-    RunUninstallProgress(
-        [&](IUninstallProgress& progress) { RollBackInstall(created, target, host, progress, options); }, m_parent);
+    RunRollBackProgress(created, target, host, m_parent);
 }
 
 CheckOutcome CQtInstallFlowUi::RunInstallCheck(const CFileList& files, const char* listPath)

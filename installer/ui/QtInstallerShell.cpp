@@ -2,12 +2,10 @@
 
 #include <QWidget>
 
-#include "installer/core/AppUninstallHost.h"
-#include "installer/core/InstallFlow.h"
 #include "installer/core/InstallerApp.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/MainMenuDlg.h"
-#include "installer/ui/UninstallDialogs.h"
+#include "installer/ui/UninstallRun.h"
 #include "platform/qt/GameMessageBox.h"
 #include "platform/qt/InstanceLock.h"
 
@@ -44,21 +42,13 @@ void CQtInstallerShell::RunMainMenu(CInstallerApp& app)
 
 void CQtInstallerShell::RunUninstall(CInstallerApp& app, const CFileList& files)
 {
-    CAppUninstallHost host(app);
-    inst::RunUninstall(ListRelativePaths(files), MakeUninstallTarget(app), host, m_front);
+    inst::RunUninstall(app, files, m_front);
 }
 
 bool CQtInstallerShell::RunUninstallProgress(CInstallerApp& app, const CFileList& files, bool deleteSave,
                                              bool finalMessage)
 {
-    CAppUninstallHost host(app);
-    const std::vector<std::string> paths = ListRelativePaths(files);
-    const UninstallTarget target = MakeUninstallTarget(app);
-    UninstallOptions options;
-    options.deleteSaves = deleteSave;
-    options.finalMessage = finalMessage;
-    inst::RunUninstallProgress(
-        [&](IUninstallProgress& progress) { UninstallWorker(paths, target, host, progress, options); }, m_front);
+    inst::RunUninstallProgress(app, files, deleteSave, finalMessage, m_front);
     return true;
 }
 
