@@ -320,11 +320,20 @@ TEST_F(InstallFlowTest, ExistingFolderWritesNoMakeDirButTheTypes)
     EXPECT_EQ("11", ValueOf(m_registry, org::RegHive::kCurrentUser, kKey, "INST_TYPE"));
 }
 
-TEST_F(InstallFlowTest, RunningGameStopsTheRunAndTheStart)
+TEST_F(InstallFlowTest, RunningGameStopsTheRun)
 {
-    m_shell.held.insert(kTitle);
-    EXPECT_EQ(InstallOutcome::kGameRunning, RunInstall(m_registry));
+    // The game starts while the menu is open.
+    InstallOutcome outcome = InstallOutcome::kCancelled;
+    m_shell.onMainMenu = [&](inst::CInstallerApp& app) {
+        m_shell.held.insert(kTitle);
+        outcome = inst::CInstallFlow(app, m_ui).Run();
+    };
+    inst::CInstallerApp app(m_shell, m_registry);
+    app.SetProgramPath(m_temp.LogicalOf("disc").c_str(), "Installer");
+    app.Start({"1", m_temp.LogicalOf("disc")});
+    EXPECT_EQ(InstallOutcome::kGameRunning, outcome);
     EXPECT_EQ(0, m_ui.typeDialogs);
+    EXPECT_FALSE(m_registry.KeyExists(org::RegHive::kCurrentUser, kKey));
     ASSERT_EQ(1u, m_ui.boxes.size());
     EXPECT_EQ(std::string(inst::kGameRunningText) + "|", m_ui.boxes[0]);
 }
@@ -332,28 +341,29 @@ TEST_F(InstallFlowTest, RunningGameStopsTheRunAndTheStart)
 TEST_F(InstallFlowTest, InstalledGameStartsInItsFolder)
 {
     ASSERT_EQ(InstallOutcome::kInstalled, RunInstall(m_registry));
-    std::filesystem::permissions(m_temp.HostOf("home/Games/Test/Game/Kuv"), std::filesystem::perms::owner_all);
+    const std::string marker = m_temp.HostOf("home/Games/Test/Game/started");
     inst::CInstallerApp app(m_shell, m_registry);
     app.SetProgramPath(m_temp.LogicalOf("disc").c_str(), "Installer");
     m_shell.onMainMenu = [&](inst::CInstallerApp& started) {
         EXPECT_EQ(inst::StartGameResult::kStarted, inst::StartInstalledGame(started, m_ui));
+        // The script runs in the game's folder.
+        for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) usleep(10000);
+        EXPECT_TRUE(std::filesystem::exists(marker));
+
         // While the game runs the button does nothing.
         m_shell.held.insert(kTitle);
+        m_ui.boxes.clear();
         EXPECT_EQ(inst::StartGameResult::kGameRunning, inst::StartInstalledGame(started, m_ui));
+        EXPECT_TRUE(m_ui.boxes.empty());
         m_shell.held.erase(kTitle);
+
         // A game program that is gone is told.
         std::filesystem::remove(m_temp.HostOf("home/Games/Test/Game/Kuv"));
-        m_ui.boxes.clear();
         EXPECT_EQ(inst::StartGameResult::kFailed, inst::StartInstalledGame(started, m_ui));
         ASSERT_EQ(1u, m_ui.boxes.size());
         EXPECT_EQ(std::string(inst::kGameStartFailedText) + "|", m_ui.boxes[0]);
     };
-    app.Start({"1", m_temp.LogicalOf("disc")});
-    // The script ran in the game's folder.
-    for (int i = 0; i < 200 && !std::filesystem::exists(m_temp.HostOf("home/Games/Test/Game/started")); ++i) {
-        usleep(10000);
-    }
-    EXPECT_TRUE(std::filesystem::exists(m_temp.HostOf("home/Games/Test/Game/started")));
+    EXPECT_EQ(inst::StartResult::kMainMenuRun, app.Start({"1", m_temp.LogicalOf("disc")}));
 }
 
 TEST(InstallFlowPaths, FirstMissingFolder)

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "foundation/IniFile.h"
 #include "installer/core/InstallerApp.h"
@@ -93,7 +95,8 @@ CSampleInstall::CSampleInstall()
                                        " iso9660 ro 0 0\n");
     plat::SetMessageBoxHookForTesting([this](QMessageBox& box) {
         m_boxes.push_back(box.text().toStdString());
-        return box.defaultButton() != nullptr ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
+        QAbstractButton* button = box.defaultButton();
+        return button != nullptr ? box.standardButton(button) : QMessageBox::Ok;
     });
 }
 
