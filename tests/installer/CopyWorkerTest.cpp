@@ -390,17 +390,28 @@ TEST(CopyWorkerTest, AReinstallReplacesListedFilesAndLeavesEverythingElse)
 // only the files that were copied whole.
 TEST(CopyWorkerTest, AFailureOrCancelInTheMiddleOfAFileLeavesTheDestinationAsItWas)
 {
-    for (const bool cancel : {false, true}) {
-        SCOPED_TRACE(cancel ? "cancel" : "read failure");
+    constexpr size_t kSize = (1 << 20) + 1000;   // 256 whole blocks and a tail of 1000 bytes
+    struct Case {
+        const char* name;
+        bool cancel;
+        size_t cutTo;   // the source is cut to this size while the copy waits (0: not cut)
+    };
+    const Case cases[] = {
+        {"read failure among the whole blocks", false, 1 << 19},
+        {"read failure in the tail", false, (1 << 20) + 500},
+        {"cancel", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         DiscDrive drive;
         drive.AddFile(1, "first.dat", Pattern(100, 1));
-        drive.AddFile(2, "big.dat", Pattern(1 << 20, 2));
+        drive.AddFile(2, "big.dat", Pattern(kSize, 2));
         testsupport::TempDir& dir = const_cast<testsupport::TempDir&>(drive.Dir());
         dir.WriteHostFile("games/sample/big.dat", "earlier version");
         inst::CFileList list;
         list.SetName(drive.InstallLogical().c_str());
         AddItem(list, 0, "first.dat", 100, 1);
-        AddItem(list, 1, "big.dat", 1 << 20, 2);
+        AddItem(list, 1, "big.dat", kSize, 2);
         ScriptedUser user;
         inst::CInstallRecord record;
         inst::CCopyWorker worker(&list, drive.Settings(), user, record);
@@ -411,15 +422,15 @@ TEST(CopyWorkerTest, AFailureOrCancelInTheMiddleOfAFileLeavesTheDestinationAsItW
         };
         ASSERT_TRUE(worker.Start());
         ASSERT_TRUE(WaitForTemporaryFile(drive.InstallHost()));   // big.dat is open
-        if (cancel) {
+        if (c.cancel) {
             worker.Cancel();
         } else {
-            ASSERT_EQ(truncate((drive.DiscHost(2) + "/big.dat").c_str(), 1 << 19), 0);
+            ASSERT_EQ(truncate((drive.DiscHost(2) + "/big.dat").c_str(), static_cast<off_t>(c.cutTo)), 0);
             worker.SetPaused(false);
         }
         worker.Wait();
         EXPECT_FALSE(worker.IsCompleted());
-        const std::string message = cancel ? "インストールが中断されました。" : CopyFailed("big.dat");
+        const std::string message = c.cancel ? "インストールが中断されました。" : CopyFailed("big.dat");
         EXPECT_EQ(user.asked, (std::vector<std::string>{"Disc2をDVD-ROMドライブに入れてOKを押して下さい。", message}));
         EXPECT_EQ(dir.ReadHostFile("games/sample/big.dat"), "earlier version");
         EXPECT_TRUE(TemporaryFiles(drive.InstallHost()).empty());
