@@ -385,6 +385,28 @@ TEST(CopyWorkerTest, AReinstallReplacesListedFilesAndLeavesEverythingElse)
     EXPECT_FALSE(files[1].replaced);
 }
 
+// A folder below the install folder that is a link to somewhere else is not written through.
+TEST(CopyWorkerTest, AFolderLinkBelowTheInstallFolderIsNotFollowed)
+{
+    DiscDrive drive;
+    drive.AddFile(1, "save/new.dat", "from the disc");
+    testsupport::TempDir& dir = const_cast<testsupport::TempDir&>(drive.Dir());
+    dir.WriteHostFile("games/sample/game", "");
+    dir.WriteHostFile("elsewhere/keep", "");
+    ASSERT_EQ(symlink(dir.HostOf("elsewhere").c_str(), drive.InstallHost("save").c_str()), 0);
+    inst::CFileList list;
+    list.SetName(drive.InstallLogical().c_str());
+    AddItem(list, 0, "save\\new.dat", 13, 1);
+    ScriptedUser user;
+    inst::CInstallRecord record;
+    inst::CCopyWorker worker(&list, drive.Settings(), user, record);
+    worker.Run();
+    EXPECT_FALSE(worker.IsCompleted());
+    EXPECT_EQ(user.asked, std::vector<std::string>{CopyFailed("save\\new.dat")});
+    EXPECT_FALSE(Exists(dir.HostOf("elsewhere/new.dat")));
+    EXPECT_TRUE(record.IsEmpty());
+}
+
 // A source that ends early (a read that fails in the middle of a file) and a cancel in the middle
 // of a file: the destination keeps what it held, no temporary file stays, and the record holds
 // only the files that were copied whole.
