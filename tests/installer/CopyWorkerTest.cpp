@@ -1,5 +1,6 @@
 #include "installer/core/CopyWorker.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -437,12 +438,15 @@ TEST(CopyWorkerTest, AFailureOrCancelInTheMiddleOfAFileLeavesTheDestinationAsItW
         ScriptedUser user;
         inst::CInstallRecord record;
         inst::CCopyWorker worker(&list, drive.Settings(), user, record);
+        std::atomic<bool> asked{false};
         user.onDisc = [&](int disc, const std::function<bool()>&) {
             worker.SetPaused(true);   // holds before the first block of big.dat
             drive.Insert(disc);
+            asked.store(true);        // first.dat is in place by now
             return plat::ID_OK;
         };
         ASSERT_TRUE(worker.Start());
+        while (!asked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(WaitForTemporaryFile(drive.InstallHost()));   // big.dat is open
         if (c.cancel) {
             worker.Cancel();
