@@ -1,0 +1,33 @@
+// The setup program. Started from the disc it copies itself to a private temporary folder and
+// starts that copy (a program running from the disc would keep the disc busy); the copy shows the
+// main menu. The installed copy, started from its uninstall shortcut, does the same and uninstalls.
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "foundation/RegistryStore.h"
+#include "installer/core/InstallerApp.h"
+#include "installer/ui/QtInstallerShell.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Installer"));
+
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+
+    org::CRegistryStore registry;
+    inst::CQtInstallerShell shell;
+    inst::CInstallerApp app(shell, registry);
+    switch (app.Start(arguments)) {
+    case inst::StartResult::kRelaunched:
+    case inst::StartResult::kMainMenuRun:
+    case inst::StartResult::kUninstallRun:
+    case inst::StartResult::kAlreadyRunning:
+        return 0;
+    default:
+        return 1;
+    }
+}
