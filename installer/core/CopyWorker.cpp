@@ -251,9 +251,11 @@ bool CCopyWorker::CopyFileChunked(const std::string& source, const std::string& 
 {
     plat::CInputFile input;
     int attempts = 0;
+    errno = 0;
     while (!input.Open(source.c_str())) {
         if (++attempts == kAttempts) {
-            ShowSystemError(source, errno);
+            // A name that is no regular file (a FIFO, a device) is refused without an error number.
+            ShowSystemError(source, errno != 0 ? errno : EINVAL);
             return false;
         }
     }
