@@ -14,25 +14,11 @@
 #include "installer/core/InstallerApp.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/MainMenuDlg.h"
-#include "installer/ui/QtInstallerShell.h"
 #include "platform/HostPath.h"
 #include "platform/qt/GameMessageBox.h"
 #include "tests/installer/qt/SampleInstallHarness.h"
 
 namespace {
-
-// The desktop shell with the main menu's run handed to the test.
-class MenuShell : public inst::CQtInstallerShell {
-public:
-    MenuShell(std::string lockFolder, std::function<void(inst::CInstallerApp&)> menu)
-        : CQtInstallerShell(std::move(lockFolder)), m_menu(std::move(menu))
-    {
-    }
-    void RunMainMenu(inst::CInstallerApp& app) override { m_menu(app); }
-
-private:
-    std::function<void(inst::CInstallerApp&)> m_menu;
-};
 
 std::string TextOf(QWidget& menu, int id)
 {
@@ -53,7 +39,7 @@ TEST(MainMenu, ButtonsFollowTheInstallationAndClosingAsksFirst)
     // Opens the menu as mode 1 does and hands it to the check.
     auto withMenu = [&](const std::function<void(inst::CMainMenuDlg&, const std::string&)>& check) {
         bool shown = false;
-        MenuShell shell(install.RuntimeHost(), [&](inst::CInstallerApp& app) {
+        insttest::CMenuShell shell(install.RuntimeHost(), [&](inst::CInstallerApp& app) {
             shown = true;
             inst::CMainMenuDlg menu(app, &install.Mounts());
             check(menu, "『" + org::ToStdString(app.Setting(inst::SET_TITLE)) + "』インストーラ");
