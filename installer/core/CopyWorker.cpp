@@ -225,6 +225,8 @@ bool CCopyWorker::LocateSource(const CFileItem& item, std::string& source)
         return m_locator.FindDisc(disc, folder);
     };
     for (;;) {
+        // Stopped from the dialog while the prompt was open: an end between files, shown by none.
+        if (IsCancelled()) return false;
         std::string folder;
         if (m_locator.FindDisc(disc, folder)) {
             source = Join(folder, relative);
@@ -233,7 +235,7 @@ bool CCopyWorker::LocateSource(const CFileItem& item, std::string& source)
             m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
             return false;
         }
-        if (prompt == nullptr || disc < 1 || IsCancelled()) {
+        if (prompt == nullptr || disc < 1) {
             m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
             return false;
         }

@@ -210,6 +210,8 @@ TEST(CopyWorkerTest, DiscPromptCancelAsksWhetherToStopAndNoAsksForTheDiscAgain)
         {"cancel, no, then the disc", {plat::ID_CANCEL, plat::ID_OK}, {plat::ID_NO}, true, 2},
         {"cancel, no, cancel, yes", {plat::ID_CANCEL, plat::ID_CANCEL}, {plat::ID_NO, plat::ID_YES}, false, 2},
         {"cancel, yes", {plat::ID_CANCEL}, {plat::ID_YES}, false, 1},
+        // The dialog's own cancel, answered Yes while the prompt was open, then OK at the prompt.
+        {"stopped from the dialog, then OK", {-1}, {}, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,8 +224,14 @@ TEST(CopyWorkerTest, DiscPromptCancelAsksWhetherToStopAndNoAsksForTheDiscAgain)
         AddItem(list, 1, "two.dat", 20, 2);
         ScriptedUser user;
         size_t discTurn = 0, stopTurn = 0;
+        inst::CInstallRecord record;
+        inst::CCopyWorker worker(&list, drive.Settings(), user, record);
         user.onDisc = [&](int disc, const std::function<bool()>&) {
-            const int answer = c.discAnswers.at(discTurn++);
+            int answer = c.discAnswers.at(discTurn++);
+            if (answer == -1) {
+                worker.Cancel();
+                answer = plat::ID_OK;
+            }
             if (answer == plat::ID_OK) drive.Insert(disc);
             return answer;
         };
@@ -231,8 +239,6 @@ TEST(CopyWorkerTest, DiscPromptCancelAsksWhetherToStopAndNoAsksForTheDiscAgain)
             EXPECT_EQ(text, "中断しますか？");
             return c.stopAnswers.at(stopTurn++);
         };
-        inst::CInstallRecord record;
-        inst::CCopyWorker worker(&list, drive.Settings(), user, record);
         worker.Run();
         EXPECT_EQ(worker.IsCompleted(), c.completed);
         EXPECT_EQ(static_cast<int>(user.discsAsked.size()), c.prompts);
