@@ -1,12 +1,12 @@
 #include "installer/core/UninstallSteps.h"
 
-#include <cstring>
+#include <cerrno>
 #include <vector>
 
 #include "foundation/Registry.h"
+#include "installer/core/InstallerApp.h"
 #include "installer/core/Uninstall.h"
 #include "platform/Sjis.h"
-#include "platform/TextCodec.h"
 
 namespace inst {
 
@@ -97,11 +97,10 @@ void RemoveGameKey(org::IRegistry& registry, const UninstallTarget& target)
 
 std::string FailureText(const std::string& path, int error)
 {
-    char buffer[256];
-    const char* text = strerror_r(error, buffer, sizeof buffer);
-    std::string cp932;
-    if (!plat::Utf8ToCp932(text, cp932)) cp932 = "error " + std::to_string(error);
-    return path + "\n" + cp932;
+    errno = error;
+    org::CString text;
+    if (!FormatErrorText(text)) return path;
+    return path + "\n" + org::ToStdString(text);
 }
 
 }  // namespace inst

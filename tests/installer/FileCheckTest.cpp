@@ -187,6 +187,11 @@ TEST(CheckJobsTest, QueueAndOutcome)
 
     ASSERT_TRUE(jobs.Queue("\\game\\Data\\A.bin"));
     ASSERT_TRUE(jobs.Queue("\\game\\b.bin"));
+    // Paths of any length are queued.
+    const std::string deep = "\\game\\" + std::string(400, 'd') + "\\c.bin";
+    ASSERT_TRUE(jobs.Queue(deep.c_str()));
+    EXPECT_TRUE(jobs.IsQueued(deep.c_str()));
+    jobs.GetJobs().pop_back();
     EXPECT_TRUE(jobs.IsQueued("\\GAME\\data\\a.BIN"));
     EXPECT_FALSE(jobs.IsQueued("\\game\\data\\a.bi"));
     EXPECT_EQ(jobs.GetJobs()[0].result, inst::kCheckNotChecked);
