@@ -1,12 +1,14 @@
 #include "platform/OutputFile.h"
 
 #include <atomic>
+#include <cstring>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/HostPath.h"
+#include "platform/Sjis.h"
 
 namespace plat {
 
@@ -119,6 +121,36 @@ bool COutputFile::Discard()
     }
     errno = saved;
     return removed;
+}
+
+bool IsPlainFolderPath(const char* logicalRoot, const char* relativeFolder)
+{
+    if (logicalRoot == nullptr || relativeFolder == nullptr) return false;
+    std::string logical = logicalRoot;
+    const size_t length = std::strlen(relativeFolder);
+    size_t i = 0;
+    while (i < length) {
+        // One name, stepping over double-byte characters whose second byte is '\'.
+        std::string name;
+        while (i < length && relativeFolder[i] != '\\' && relativeFolder[i] != '/') {
+            const size_t size = CharSize(relativeFolder, i, length);
+            name.append(relativeFolder + i, size);
+            i += size;
+        }
+        ++i;
+        if (name.empty()) continue;
+        const ptrdiff_t last = LastCharOffset(logical.data(), logical.size());
+        const bool endsWithSeparator = last >= 0 && static_cast<size_t>(last) + 1 == logical.size() &&
+                                       (logical.back() == '\\' || logical.back() == '/');
+        if (!endsWithSeparator) logical += '\\';
+        logical += name;
+        std::string host;
+        if (!ResolvePath(logical.c_str(), host)) return true;   // missing from here on
+        struct stat st;
+        if (lstat(host.c_str(), &st) != 0) return true;
+        if (!S_ISDIR(st.st_mode)) return false;   // a link (lstat does not follow it) or a file
+    }
+    return true;
 }
 
 bool HasExecuteBit(const char* logical)

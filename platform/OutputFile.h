@@ -47,6 +47,12 @@ private:
     std::string m_destinationHost;
 };
 
+// True unless a folder on the way from root (logical folder) down the relative folder path (CP932,
+// '\' or '/' between names) exists as a symbolic link or as something other than a folder.
+// Missing folders count as plain (they are yet to be made). Writers of listed files check this so
+// that a link placed below an install folder never sends a file somewhere else.
+bool IsPlainFolderPath(const char* logicalRoot, const char* relativeFolder);
+
 // True when the file (logical name) exists and has an execute bit for anyone.
 bool HasExecuteBit(const char* logical);
 

@@ -177,8 +177,14 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
         AddPassed(item.size);
         return true;
     }
-    const std::string destination = Join(org::ToStdString(m_list->GetName()), relative);
+    const std::string installFolder = org::ToStdString(m_list->GetName());
+    const std::string destination = Join(installFolder, relative);
     const std::string folder = DirectoryOf(destination);
+    // A folder below the install folder that is a link would carry the file elsewhere.
+    if (!plat::IsPlainFolderPath(installFolder.c_str(), DirectoryOf(relative).c_str())) {
+        m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+        return false;
+    }
     if (!MakeFolders(folder)) {
         ShowSystemError(folder, errno);
         m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
@@ -245,9 +251,11 @@ bool CCopyWorker::CopyFileChunked(const std::string& source, const std::string& 
 {
     plat::CInputFile input;
     int attempts = 0;
+    errno = 0;
     while (!input.Open(source.c_str())) {
         if (++attempts == kAttempts) {
-            ShowSystemError(source, errno);
+            // A name that is no regular file (a FIFO, a device) is refused without an error number.
+            ShowSystemError(source, errno != 0 ? errno : EINVAL);
             return false;
         }
     }

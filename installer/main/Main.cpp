@@ -8,7 +8,9 @@
 
 #include "foundation/RegistryStore.h"
 #include "installer/core/InstallerApp.h"
+#include "installer/core/TempCopy.h"
 #include "installer/ui/QtInstallerShell.h"
+#include "platform/HostPath.h"
 
 int main(int argc, char** argv)
 {
@@ -21,7 +23,12 @@ int main(int argc, char** argv)
     org::CRegistryStore registry;
     inst::CQtInstallerShell shell;
     inst::CInstallerApp app(shell, registry);
-    switch (app.Start(arguments)) {
+    const inst::StartResult result = app.Start(arguments);
+    // A copy running from its private temporary folder removes that folder as it ends; the
+    // relaunch's marker proves the folder its own, so anywhere else nothing is removed.
+    std::string programFolder;
+    if (plat::GetProgramFolder(programFolder)) inst::CleanUpTempCopy(programFolder.c_str());
+    switch (result) {
     case inst::StartResult::kRelaunched:
     case inst::StartResult::kMainMenuRun:
     case inst::StartResult::kUninstallRun:

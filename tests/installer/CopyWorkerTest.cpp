@@ -1,5 +1,6 @@
 #include "installer/core/CopyWorker.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -243,6 +244,60 @@ TEST(CopyWorkerTest, DiscPromptCancelAsksWhetherToStopAndNoAsksForTheDiscAgain)
     }
 }
 
+// The disc prompt's wording follows the media type; a media type without one cannot ask, so a
+// missing disc fails the copy.
+TEST(CopyWorkerTest, TheMediaTypeChoosesTheDiscPrompt)
+{
+    struct Case {
+        int mediaType;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {1, {"Disc2をDVD-ROMドライブに入れてOKを押して下さい。", "中断しますか？"}},
+        {0, {"Disc2をCD-ROMドライブに入れてOKを押して下さい。", "中断しますか？"}},
+        {2, {CopyFailed("two.dat")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mediaType);
+        DiscDrive drive;
+        drive.AddFile(1, "one.dat", "1");
+        inst::CFileList list;
+        list.SetName(drive.InstallLogical().c_str());
+        AddItem(list, 0, "two.dat", 1, 2);
+        ScriptedUser user;
+        user.onBox = [](const std::string&) { return plat::ID_YES; };
+        inst::CInstallRecord record;
+        inst::CopySettings settings = drive.Settings();
+        settings.mediaType = c.mediaType;
+        inst::CCopyWorker worker(&list, settings, user, record);
+        worker.Run();
+        EXPECT_FALSE(worker.IsCompleted());
+        EXPECT_EQ(user.asked, c.asked);
+    }
+}
+
+// A listed name that is a FIFO on the disc is refused at open instead of blocking the copy.
+TEST(CopyWorkerTest, ASourceThatIsNoRegularFileFailsWithoutBlocking)
+{
+    DiscDrive drive;
+    drive.AddFile(1, "readme.txt", "");
+    ASSERT_EQ(mkfifo((drive.DiscHost(1) + "/pipe.dat").c_str(), 0644), 0);
+    inst::CFileList list;
+    list.SetName(drive.InstallLogical().c_str());
+    AddItem(list, 0, "pipe.dat", 1, 1);
+    ScriptedUser user;
+    inst::CInstallRecord record;
+    inst::CCopyWorker worker(&list, drive.Settings(), user, record);
+    worker.Run();
+    EXPECT_FALSE(worker.IsCompleted());
+    ASSERT_EQ(user.asked.size(), 2u);
+    const std::string source = drive.Dir().LogicalOf("drive\\pipe.dat") + "\n";
+    EXPECT_EQ(user.asked[0].compare(0, source.size(), source), 0) << user.asked[0];
+    EXPECT_GT(user.asked[0].size(), source.size());   // the system's text follows
+    EXPECT_EQ(user.asked[1], CopyFailed("pipe.dat"));
+    EXPECT_TRUE(RecordedFiles(record).empty());
+}
+
 TEST(CopyWorkerTest, AFileMissingFromTheRightDiscFailsInsteadOfAskingForTheDiscAgain)
 {
     DiscDrive drive;
@@ -385,41 +440,77 @@ TEST(CopyWorkerTest, AReinstallReplacesListedFilesAndLeavesEverythingElse)
     EXPECT_FALSE(files[1].replaced);
 }
 
+// A folder below the install folder that is a link to somewhere else is not written through.
+TEST(CopyWorkerTest, AFolderLinkBelowTheInstallFolderIsNotFollowed)
+{
+    DiscDrive drive;
+    drive.AddFile(1, "save/new.dat", "from the disc");
+    testsupport::TempDir& dir = const_cast<testsupport::TempDir&>(drive.Dir());
+    dir.WriteHostFile("games/sample/game", "");
+    dir.WriteHostFile("elsewhere/keep", "");
+    ASSERT_EQ(symlink(dir.HostOf("elsewhere").c_str(), drive.InstallHost("save").c_str()), 0);
+    inst::CFileList list;
+    list.SetName(drive.InstallLogical().c_str());
+    AddItem(list, 0, "save\\new.dat", 13, 1);
+    ScriptedUser user;
+    inst::CInstallRecord record;
+    inst::CCopyWorker worker(&list, drive.Settings(), user, record);
+    worker.Run();
+    EXPECT_FALSE(worker.IsCompleted());
+    EXPECT_EQ(user.asked, std::vector<std::string>{CopyFailed("save\\new.dat")});
+    EXPECT_FALSE(Exists(dir.HostOf("elsewhere/new.dat")));
+    EXPECT_TRUE(record.IsEmpty());
+}
+
 // A source that ends early (a read that fails in the middle of a file) and a cancel in the middle
 // of a file: the destination keeps what it held, no temporary file stays, and the record holds
 // only the files that were copied whole.
 TEST(CopyWorkerTest, AFailureOrCancelInTheMiddleOfAFileLeavesTheDestinationAsItWas)
 {
-    for (const bool cancel : {false, true}) {
-        SCOPED_TRACE(cancel ? "cancel" : "read failure");
+    constexpr size_t kSize = (1 << 20) + 1000;   // 256 whole blocks and a tail of 1000 bytes
+    struct Case {
+        const char* name;
+        bool cancel;
+        size_t cutTo;   // the source is cut to this size while the copy waits (0: not cut)
+    };
+    const Case cases[] = {
+        {"read failure among the whole blocks", false, 1 << 19},
+        {"read failure in the tail", false, (1 << 20) + 500},
+        {"cancel", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         DiscDrive drive;
         drive.AddFile(1, "first.dat", Pattern(100, 1));
-        drive.AddFile(2, "big.dat", Pattern(1 << 20, 2));
+        drive.AddFile(2, "big.dat", Pattern(kSize, 2));
         testsupport::TempDir& dir = const_cast<testsupport::TempDir&>(drive.Dir());
         dir.WriteHostFile("games/sample/big.dat", "earlier version");
         inst::CFileList list;
         list.SetName(drive.InstallLogical().c_str());
         AddItem(list, 0, "first.dat", 100, 1);
-        AddItem(list, 1, "big.dat", 1 << 20, 2);
+        AddItem(list, 1, "big.dat", kSize, 2);
         ScriptedUser user;
         inst::CInstallRecord record;
         inst::CCopyWorker worker(&list, drive.Settings(), user, record);
+        std::atomic<bool> asked{false};
         user.onDisc = [&](int disc, const std::function<bool()>&) {
             worker.SetPaused(true);   // holds before the first block of big.dat
             drive.Insert(disc);
+            asked.store(true);        // first.dat is in place by now
             return plat::ID_OK;
         };
         ASSERT_TRUE(worker.Start());
+        while (!asked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(WaitForTemporaryFile(drive.InstallHost()));   // big.dat is open
-        if (cancel) {
+        if (c.cancel) {
             worker.Cancel();
         } else {
-            ASSERT_EQ(truncate((drive.DiscHost(2) + "/big.dat").c_str(), 1 << 19), 0);
+            ASSERT_EQ(truncate((drive.DiscHost(2) + "/big.dat").c_str(), static_cast<off_t>(c.cutTo)), 0);
             worker.SetPaused(false);
         }
         worker.Wait();
         EXPECT_FALSE(worker.IsCompleted());
-        const std::string message = cancel ? "インストールが中断されました。" : CopyFailed("big.dat");
+        const std::string message = c.cancel ? "インストールが中断されました。" : CopyFailed("big.dat");
         EXPECT_EQ(user.asked, (std::vector<std::string>{"Disc2をDVD-ROMドライブに入れてOKを押して下さい。", message}));
         EXPECT_EQ(dir.ReadHostFile("games/sample/big.dat"), "earlier version");
         EXPECT_TRUE(TemporaryFiles(drive.InstallHost()).empty());

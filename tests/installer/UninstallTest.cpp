@@ -1,9 +1,16 @@
 #include "installer/core/Uninstall.h"
 
+#include <cerrno>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "installer/core/InstallerApp.h"
 #include "installer/core/UninstallSteps.h"
 #include "tests/installer/UninstallFixture.h"
 
@@ -233,6 +240,45 @@ TEST_F(UninstallTest, NamesThatWouldReachOtherKeysStopBeforeAnything)
     EXPECT_TRUE(HasKey(RegHive::kLocalMachine, EntryKey(target)));
     EXPECT_TRUE(fs::exists(home.HostOf("Games/Title/Kuv")));
     EXPECT_TRUE(host.shortcutFolders.empty());
+}
+
+// Sets or clears the immutable flag of a file (root may set it, and then cannot unlink the file
+// either). False when the file system does not support it.
+bool SetImmutable(const std::string& host, bool on)
+{
+    const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+TEST_F(UninstallTest, AFileThatCannotGoIsReportedOnceAndTheRestGoesOn)
+{
+    Install(target);
+    const std::string stuck = home.HostOf("Games/Title/data/a.dat");
+    if (!SetImmutable(stuck, true)) GTEST_SKIP() << "no immutable files here";
+
+    // The fixture's sleep fails the test: a permission error is never retried.
+    Uninstall(target, true);
+    SetImmutable(stuck, false);
+
+    errno = EPERM;
+    org::CString systemText;
+    ASSERT_TRUE(inst::FormatErrorText(systemText));
+    EXPECT_EQ(progress.messages,
+              (std::vector<std::string>{home.LogicalOf("Games\\Title\\data\\a.dat") + "\n" +
+                                            org::ToStdString(systemText),
+                                        inst::kUninstallDoneText}));
+    EXPECT_TRUE(fs::exists(stuck));
+    EXPECT_FALSE(fs::exists(home.HostOf("Games/Title/data/sub")));
+    EXPECT_FALSE(fs::exists(home.HostOf("Games/Title/Kuv")));
+    ExpectGameUnregistered(target);
 }
 
 TEST(RetryWhileBusyTest, WaitsOnlyWhileTheEntryIsBusy)

@@ -107,3 +107,38 @@ TEST(OutputFileTest, CreateFailsWithoutTheFolder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OutputFileTest, FolderPathsBelowARootMustNotRunThroughLinks)
+{
+    testsupport::TempDir dir;
+    dir.WriteHostFile("real/root/a/b/x", "");
+    dir.WriteHostFile("real/root/file", "");
+    dir.WriteHostFile("outside/x", "");
+    ASSERT_EQ(symlink(dir.HostOf("outside").c_str(), dir.HostOf("real/root/a/linked").c_str()), 0);
+    ASSERT_EQ(symlink(dir.HostOf("real/root").c_str(), dir.HostOf("rootlink").c_str()), 0);
+    struct Case {
+        const char* root;
+        const char* relative;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"real\\root", "a\\b", true},
+        {"real\\root", "a/b/", true},
+        {"real\\root", "", true},
+        {"real\\root", "a\\new\\deeper", true},      // missing folders are made later, as folders
+        {"real\\root", "a\\linked", false},
+        {"real\\root", "a\\linked\\sub", false},
+        {"real\\root", "file\\sub", false},
+        {"rootlink", "a\\b", true},                  // the root itself may be reached by a link
+        {"rootlink", "a\\linked", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::IsPlainFolderPath(dir.LogicalOf(c.root).c_str(), c.relative), c.plain)
+            << c.root << " " << c.relative;
+    }
+    EXPECT_FALSE(plat::IsPlainFolderPath(nullptr, "a"));
+}
+
+}  // namespace

@@ -142,18 +142,20 @@ TEST(InstallProgressDlgTest, CancelAsksWhetherToStopWhileTheCopyWaits)
     for (const bool stop : {false, true}) {
         SCOPED_TRACE(stop ? "yes" : "no");
         DiscDrive drive;
-        drive.AddFile(1, "big.dat", Pattern(16 << 20, 1));
+        drive.AddFile(1, "big.dat", Pattern(32 << 20, 1));
         inst::CFileList list;
         list.SetName(drive.InstallLogical().c_str());
-        AddItem(list, 0, "big.dat", 16 << 20, 1);
+        AddItem(list, 0, "big.dat", 32 << 20, 1);
         inst::CInstallRecord record;
         inst::CInstallProgressDlg dialog(&list, drive.Settings(), record);
         bool heldWhileAsking = false;
         BoxAnswers boxes([&](const std::string& text) {
             if (text != "中断しますか？") return QMessageBox::Ok;
+            // The block in hand when the box opened may still be written; then nothing moves.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const uint64_t before = dialog.Worker().CopiedBytes();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            heldWhileAsking = dialog.Worker().CopiedBytes() == before && before < (16u << 20);
+            heldWhileAsking = dialog.Worker().CopiedBytes() == before && before < (32u << 20);
             return stop ? QMessageBox::Yes : QMessageBox::No;
         });
         dialog.Worker().SetPaused(true);   // the test presses the button in the middle of the copy
@@ -171,7 +173,7 @@ TEST(InstallProgressDlgTest, CancelAsksWhetherToStopWhileTheCopyWaits)
             EXPECT_TRUE(record.Files().empty());
         } else {
             EXPECT_EQ(boxes.texts, std::vector<std::string>{"中断しますか？"});
-            EXPECT_EQ(drive.Dir().ReadHostFile("games/sample/big.dat"), Pattern(16 << 20, 1));
+            EXPECT_EQ(drive.Dir().ReadHostFile("games/sample/big.dat"), Pattern(32 << 20, 1));
         }
     }
 }

@@ -5,12 +5,14 @@
 // temporary folder for the harness's life, so nothing of the user's is read or written.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/RegistryStore.h"
 #include "installer/core/InstallFlow.h"
+#include "installer/ui/QtInstallerShell.h"
 #include "platform/Mounts.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -44,6 +46,19 @@ private:
     plat::CMountTable m_mounts;
     std::vector<std::string> m_boxes;
     std::string m_installFolder;
+};
+
+// The desktop shell with the main menu's run handed to the test (the app as mode 1 opens it).
+class CMenuShell : public inst::CQtInstallerShell {
+public:
+    CMenuShell(std::string lockFolder, std::function<void(inst::CInstallerApp&)> menu)
+        : CQtInstallerShell(std::move(lockFolder)), m_menu(std::move(menu))
+    {
+    }
+    void RunMainMenu(inst::CInstallerApp& app) override { m_menu(app); }
+
+private:
+    std::function<void(inst::CInstallerApp&)> m_menu;
 };
 
 }  // namespace insttest
