@@ -3,6 +3,8 @@ KUV_BUILD_PACKAGES=(cmake make g++ pkg-config libpng-dev libfreetype-dev libfont
   qt6-base-dev libvorbis-dev libsdl2-dev libmpv-dev)
 # The sample game's opening movie is drawn at build time.
 KUV_BUILD_PACKAGES+=(ffmpeg)
+# The setup program's file check takes its MD5 digests from nettle.
+KUV_BUILD_PACKAGES+=(nettle-dev)
 # The IPA fonts stand in for the Windows faces that games name (resources/fonts.conf); the text
 # tests draw with them.
 KUV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho)

@@ -1,0 +1,59 @@
+// The expected digests of a file check and the check of one file against them. Entries are found
+// by the file-name part of their path alone (ASCII case ignored), so two listed files of one name
+// in different folders both stand for a file of that name: a match with either counts.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "installer/core/Md5Digest.h"
+
+namespace inst {
+
+// Result codes of CFileDigestList::CheckFile and of a check job.
+enum CheckResult : int32_t {
+    kCheckCorrect = 0,         // size and digest of an entry, and no later entry of a higher version
+    kCheckCannotOpen = 1,      // missing, unreadable, or not a regular file
+    kCheckSizeDiffers = 2,     // no match; the last entry compared has another size
+    kCheckDigestDiffers = 3,   // no match; the last entry compared has this size, another digest
+    kCheckOldVersion = 4,      // a match, but a later entry of that name has a higher version
+    kCheckNotListed = 5,       // no entry of this file name
+    kCheckNotChecked = 6,      // a job that never ran
+};
+
+// The progress dialog's text for a result code (CP932); codes 5, 6 and unknown ones share one.
+const char* GetCheckResultText(int32_t result);
+
+struct DigestEntry {
+    std::string fileName;   // file-name part of the path added (name and extension)
+    uint64_t size = 0;
+    std::string digest;     // 32 characters
+    int32_t version = 0;
+};
+
+class CFileDigestList {
+public:
+    CFileDigestList() = default;
+    virtual ~CFileDigestList();
+
+    // False for a null or empty path, a path without a file-name part, or a digest text that is
+    // not exactly 32 characters; otherwise the entry is appended.
+    virtual bool AddEntry(const char* path, uint64_t size, const char* digest, int32_t version);
+    // The n-th entry (from 0) whose file name equals the path's file-name part, ASCII case
+    // ignored; null when there is none or the path has no file-name part.
+    const DigestEntry* FindEntry(const char* path, int n) const;
+    // Checks the file at a logical path against the entries of its file name; one of the codes
+    // above. Reads the file only as a regular file (see plat::CInputFile). A cancelled digest
+    // leaves the digest empty, so the file is reported as different.
+    int32_t CheckFile(const char* path, DigestProgress& progress,
+                      const std::atomic<bool>& cancel) const;
+
+    size_t GetCount() const { return m_entries.size(); }
+
+private:
+    std::vector<DigestEntry> m_entries;   // in the order added
+};
+
+}  // namespace inst
