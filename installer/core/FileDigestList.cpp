@@ -1,0 +1,114 @@
+#include "installer/core/FileDigestList.h"
+
+#include <cstring>
+
+#include "foundation/PathSplit.h"
+#include "platform/InputFile.h"
+#include "platform/Sjis.h"
+
+namespace inst {
+
+namespace {
+
+// Name and extension of a path (double-byte aware); empty when the path ends in a separator.
+std::string FileNameOf(const char* path)
+{
+    const org::PathParts parts = org::SplitPath(path);
+    return parts.fname + parts.ext;
+}
+
+// The digest reads the opened file as it is now.
+class CInputFileDigestInput : public IDigestInput {
+public:
+    explicit CInputFileDigestInput(plat::CInputFile& file) : m_file(file) {}
+    uint64_t GetLength() const override { return m_file.GetSize(); }
+    int64_t Read(void* destination, size_t count) override { return m_file.Read(destination, count); }
+
+private:
+    plat::CInputFile& m_file;
+};
+
+}  // namespace
+
+const char* GetCheckResultText(int32_t result)
+{
+    switch (result) {
+    case kCheckCorrect: return "正常";
+    case kCheckCannotOpen: return "ファイルが開けませんでした。";
+    case kCheckSizeDiffers:
+    case kCheckDigestDiffers: return "ファイルが異なります";
+    case kCheckOldVersion: return "バージョンが古い";
+    default: return "内部エラーが起きました";
+    }
+}
+
+CFileDigestList::~CFileDigestList() = default;
+
+bool CFileDigestList::AddEntry(const char* path, uint64_t size, const char* digest, int32_t version)
+{
+    if (path == nullptr || *path == '\0' || digest == nullptr || std::strlen(digest) != 32) {
+        return false;
+    }
+    DigestEntry entry;
+    entry.fileName = FileNameOf(path);
+    if (entry.fileName.empty()) return false;
+    entry.size = size;
+    entry.digest = digest;
+    entry.version = version;
+    m_entries.push_back(std::move(entry));
+    return true;
+}
+
+const DigestEntry* CFileDigestList::FindEntry(const char* path, int n) const
+{
+    if (path == nullptr || n < 0) return nullptr;
+    const std::string name = FileNameOf(path);
+    if (name.empty()) return nullptr;
+    for (const DigestEntry& entry : m_entries) {
+        if (plat::CompareNoCase(entry.fileName.c_str(), name.c_str()) != 0) continue;
+        if (n == 0) return &entry;
+        --n;
+    }
+    return nullptr;
+}
+
+int32_t CFileDigestList::CheckFile(const char* path, DigestProgress& progress,
+                                   const std::atomic<bool>& cancel) const
+{
+    if (FindEntry(path, 0) == nullptr) return kCheckNotListed;
+
+    plat::CInputFile file;
+    if (!file.Open(path)) return kCheckCannotOpen;
+    CInputFileDigestInput input(file);
+    std::string digest;
+    uint64_t size = 0;
+    if (!MD5_ArchiveHex(input, digest, progress, cancel, &size)) {
+        // Cancelled: the empty digest matches no entry, so the file counts as different. A read
+        // error means the file cannot be had.
+        if (!cancel) return kCheckCannotOpen;
+        size = file.GetSize();
+    }
+    file.Close();
+
+    int32_t result = kCheckNotListed;
+    int32_t matchedVersion = 0;
+    bool matched = false;
+    for (int n = 0;; ++n) {
+        const DigestEntry* entry = FindEntry(path, n);
+        if (entry == nullptr) break;
+        if (!matched) {
+            if (entry->size == size && entry->digest == digest) {
+                matched = true;
+                matchedVersion = entry->version;
+                result = kCheckCorrect;
+            } else {
+                result = entry->size == size ? kCheckDigestDiffers : kCheckSizeDiffers;
+            }
+        } else if (entry->version > matchedVersion) {
+            result = kCheckOldVersion;
+        }
+    }
+    return result;
+}
+
+}  // namespace inst

@@ -1,0 +1,7 @@
+#include "installer/core/InstallerShell.h"
+
+namespace inst {
+
+IInstallerShell::~IInstallerShell() = default;
+
+}  // namespace inst
