@@ -15,6 +15,7 @@
 #include "platform/Mounts.h"
 #include "platform/ScreenInfo.h"
 #include "platform/ScreenSaver.h"
+#include "platform/SystemProbe.h"
 #include "platform/audio/AudioOutput.h"
 
 namespace kuv {
@@ -46,6 +47,8 @@ public:
     virtual bool OpenDocument(const char* logicalPath) = 0;
     // Where the sound manager's mix goes; owned by the platform and alive as long as it is.
     virtual plat::IAudioOutput* AudioOutput() = 0;
+    // What the settings sheet's system information page reports about the machine.
+    virtual plat::ISystemProbe& SystemProbe() = 0;
 };
 
 }  // namespace kuv

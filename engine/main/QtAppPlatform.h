@@ -1,11 +1,14 @@
 // The desktop services the Kuv program hands its application object: the Qt window, the registry
-// files under the user's configuration folder, the mount table, the instance lock and the
-// screen saver over D-Bus.
+// files under the user's configuration folder, the mount table, the instance lock, the
+// screen saver over D-Bus and the machine's facts for the system information page.
 #pragma once
 
 #include "engine/app/AppPlatform.h"
 #include "foundation/RegistryStore.h"
+#include "platform/SystemProbe.h"
+#include "platform/audio/SdlAudioDeviceSource.h"
 #include "platform/audio/SdlAudioOutput.h"
+#include "platform/qt/QtScreenSource.h"
 #include "platform/qt/ScreenInfo.h"
 #include "platform/qt/ScreenSaver.h"
 
@@ -28,6 +31,7 @@ public:
     int MessageBox(const char* text, const char* caption, int type) override;
     bool OpenDocument(const char* logicalPath) override;
     plat::IAudioOutput* AudioOutput() override { return &m_audio; }
+    plat::ISystemProbe& SystemProbe() override { return m_probe; }
 
 private:
     org::CRegistryStore m_registry;
@@ -35,6 +39,9 @@ private:
     plat::CDBusScreenSaver m_screenSaver;
     plat::CQtScreenInfo m_screenInfo;
     plat::CSdlAudioOutput m_audio;
+    plat::CQtScreenSource m_screens;
+    plat::CSdlAudioDeviceSource m_audioDevices;
+    plat::CSystemProbe m_probe{&m_screens, &m_audioDevices};
 };
 
 }  // namespace kuv
