@@ -25,4 +25,21 @@ public:
 // (FindFontConfigFile). Read once, on the first call of Faces.
 IFontList& GetFontList();
 
+// The steps of GetFontList, for tests. Names here are UTF-8.
+struct FontFamilyInfo {
+    std::string name;
+    bool fixedPitch = false;
+};
+// A face name that a fontconfig file maps to a family (<alias><family>name</family><prefer>
+// <family>target</family>...).
+struct FontAlias {
+    std::string name;
+    std::string target;
+};
+std::vector<FontAlias> ParseFontAliases(const std::string& xml);
+// The aliases whose target is one of the families (except the generic "sans-serif", "serif",
+// "monospace"), with the target's pitch, then the families; converted to CP932, each name once.
+std::vector<FontFaceInfo> MergeFontFaces(const std::vector<FontFamilyInfo>& families,
+                                         const std::vector<FontAlias>& aliases);
+
 }  // namespace plat

@@ -40,6 +40,8 @@ public:
 
     FONTPG_DATA& Data() { return m_data; }
     const FONTPG_DATA& Data() const { return m_data; }
+    // The sample label while the page is shown (null before OnInitDialog and after OnDestroy).
+    const CStaticEx* SampleLabel() const { return m_sample.get(); }
 
     std::string Caption() const override;
     std::vector<plat::PageCtlDef> Controls() const override;
@@ -59,11 +61,13 @@ private:
     void Preview(const char* face, bool antiAlias, bool bold, bool shadow, bool outline);
     bool FontCheck(const char* face) const;
     int FindFace(const char* face) const;  // the list row of the exact name, -1 when none
+    std::string PreviewFace() const;       // the selected face, else the style's
 
     FONTPG_DATA m_data;
     plat::IFontList& m_fonts;
     plat::IPropPageHost* m_host = nullptr;
-    std::vector<plat::FontFaceInfo> m_faces;
+    std::vector<plat::FontFaceInfo> m_installed;  // as the font list gives them
+    std::vector<plat::FontFaceInfo> m_faces;      // the rows of the list
     int m_selected = -1;
     bool m_antiAlias = false, m_bold = false, m_shadow = false, m_outline = false;
     std::string m_info;

@@ -5,6 +5,7 @@
 #include "foundation/PathUtil.h"
 #include "foundation/Registry.h"
 #include "installer/core/FileCheckJobs.h"
+#include "installer/core/FileCheckMenu.h"
 #include "installer/core/FileInfoIni.h"
 #include "installer/core/FileList.h"
 #include "installer/core/InstallerApp.h"
@@ -41,19 +42,12 @@ void QueueCheckJobs(CFileCheckJobs& check, const CFileList& files, const char* f
 bool BuildInstallCheckJobs(CFileCheckJobs& check, const CFileList& files, const org::CIniFile& list,
                            const org::IRegistry& registry)
 {
-    const std::string brand = org::ToStdString(list.GetString("system", "brand"));
-    const std::string codeName = org::ToStdString(list.GetString("system", "code_name"));
-    // An empty level would name another title's key ("Software\\x" reads as "Software\x").
-    if (brand.empty() || codeName.empty()) return false;
-    const std::string key = "Software\\" + brand + "\\" + codeName;
-    org::CString installDir;
-    org::CString installTypes;
-    if (!registry.QueryValue(org::RegHive::kCurrentUser, key.c_str(), kValueInstDir, installDir) ||
-        !registry.QueryValue(org::RegHive::kCurrentUser, key.c_str(), kValueInstType, installTypes)) {
+    std::string folder;
+    std::string types;
+    if (!ReadTitleValue(list, registry, kValueInstDir, folder) ||
+        !ReadTitleValue(list, registry, kValueInstType, types)) {
         return false;
     }
-    const std::string folder = org::ToStdString(installDir);
-    const std::string types = org::ToStdString(installTypes);
     if (folder.empty()) return false;
 
     // INST_TYPE holds one '1' or '0' per install type; files of a type past its end keep their
@@ -72,7 +66,7 @@ bool BuildInstallCheckJobs(CFileCheckJobs& check, const CFileList& files, const 
                            const org::IRegistry& registry)
 {
     org::CIniFile list;
-    if (listPath == nullptr || !list.Load(listPath, org::kOpenRead)) return false;
+    if (!LoadCheckList(listPath, list)) return false;
     return BuildInstallCheckJobs(check, files, list, registry);
 }
 

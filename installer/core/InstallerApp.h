@@ -53,7 +53,6 @@ enum class StartResult {
     kBadFileList,         // the file-information ini holds a refused entry
     kStartedFromInstall,  // no argument and the program runs from the install folder
     kAlreadyRunning,      // another setup program of this title runs (brought to the front)
-    kLockFailed,          // the setup program's lock could not be taken
     kGameRunning,         // the game runs
     kRelaunched,          // a copy was started from the temporary folder
     kRelaunchFailed,
@@ -113,11 +112,11 @@ public:
     const std::string& GetRelaunchFolder() const { return m_relaunchFolder; }
 
 private:
-    bool LoadSettings(const std::vector<std::string>& arguments, StartResult& failure);
-    bool CheckSetupValues();
+    bool LoadSetupIni(StartResult& failure);
     bool LoadFileInfo();
     bool IsStartedFromInstallFolder() const;
-    bool CopyCompanion(const std::string& relative, const std::string& destFolder, bool executable);
+    bool CopyCompanions(const std::string& folder, std::vector<std::string>& names);
+    void ShowSetupValueError(const char* key);
 
     IInstallerShell& m_shell;
     org::IRegistry& m_registry;

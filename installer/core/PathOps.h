@@ -10,6 +10,9 @@
 
 namespace inst {
 
+// Copies text and its terminator into the buffer when it fits (the convention above).
+bool CopyToBuffer(char* buffer, int size, const std::string& text);
+
 // The running program's file name without folder and extension ("Installer").
 bool GetModuleBaseName(char* buffer, int size);
 bool GetModuleBaseNameString(org::CString& name);

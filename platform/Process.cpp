@@ -1,0 +1,71 @@
+#include "platform/Process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/HostPath.h"
+
+extern char** environ;
+
+namespace plat {
+
+bool GetProgramFile(std::string& logical)
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) return false;
+        if (static_cast<size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(length));
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    if (buffer.empty() || buffer[0] != '/') return false;
+    return ToLogicalPath(buffer, logical);
+}
+
+bool StartDetachedProcess(const char* logicalProgram, const std::vector<std::string>& arguments,
+                          const char* logicalWorkingFolder)
+{
+    std::string program;
+    if (logicalProgram == nullptr || !ResolvePath(logicalProgram, program)) return false;
+    std::string folder;
+    const bool hasFolder = logicalWorkingFolder != nullptr && logicalWorkingFolder[0] != '\0';
+    if (hasFolder && !ResolvePath(logicalWorkingFolder, folder)) return false;
+
+    std::vector<std::string> texts;
+    texts.push_back(program);
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    bool ready = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) == 0;
+    if (ready && hasFolder) ready = posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) == 0;
+    pid_t pid = -1;
+    // glibc reports a failed exec (and a failed chdir) as the result of posix_spawn.
+    const bool started = ready && posix_spawn(&pid, program.c_str(), &actions, &attributes,
+                                              argv.data(), environ) == 0;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) return false;
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace plat
