@@ -183,7 +183,7 @@ private:
     struct Control {
         PageCtlKind kind;
         QWidget* widget;
-        std::string caption;   // as declared; a state with an empty text keeps it
+        std::string caption;   // as declared; a state with an empty text keeps it (labels too)
     };
 
     // Every action goes to the page, then the page's state is shown again. Nothing reaches a
@@ -295,7 +295,7 @@ private:
         const QString caption = QStringFromCp932(state.text.empty() ? control.caption : state.text);
         switch (control.kind) {
         case PageCtlKind::Group: static_cast<QGroupBox*>(widget)->setTitle(caption); break;
-        case PageCtlKind::Label: static_cast<QLabel*>(widget)->setText(QStringFromCp932(state.text)); break;
+        case PageCtlKind::Label: static_cast<QLabel*>(widget)->setText(caption); break;
         case PageCtlKind::Slider: {
             auto* slider = static_cast<QSlider*>(widget);
             slider->setRange(state.min, std::max(state.min, state.max));

@@ -1,7 +1,9 @@
 // A property sheet (IPropSheet) as a modal Qt dialog: one tab per page, the buttons "OK" and
 // "キャンセル" (no Apply, no Help). The dialog knows nothing of what a page means: it builds one
 // widget per declared control (objectName = the control id in decimal, so tests find controls),
-// shows the page's State() and reports every player action back to the page.
+// shows the page's State() and reports every player action back to the page. A state with an
+// empty text leaves a caption (of a label, check, radio, button or frame) as declared; an edit
+// always shows the state's text.
 #pragma once
 
 #include "platform/PropSheet.h"

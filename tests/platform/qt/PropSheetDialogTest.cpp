@@ -44,6 +44,7 @@ enum : int {
     kCopy = 109,
     kSwatch = 110,
     kEdit = 111,
+    kFixedLabel = 112,
 };
 constexpr int kTickTimer = 7;
 
@@ -68,6 +69,7 @@ public:
             {kCopy, PageCtlKind::Button, {220, 210, 80, 24}, "コピー"},
             {kSwatch, PageCtlKind::Swatch, {320, 40, 40, 40}, ""},
             {kEdit, PageCtlKind::Edit, {10, 240, 300, 60}, ""},
+            {kFixedLabel, PageCtlKind::Label, {320, 90, 60, 16}, "固定"},
         };
     }
     void OnInitDialog(plat::IPropPageHost& host) override
@@ -126,6 +128,10 @@ public:
         swatch.colour = 0x123456;
         swatch.visible = !hideSwatch;
         states.push_back(swatch);
+        PageCtlState fixed;   // no text: the declared caption stays
+        fixed.id = kFixedLabel;
+        fixed.enabled = !checked;
+        states.push_back(fixed);
         PageCtlState edit;
         edit.id = kEdit;
         edit.text = "一行目\r\n二行目";
@@ -261,6 +267,7 @@ TEST(PropSheetDialogTest, BuildsEachPageWhenItsTabIsFirstShownAndShowsItsState)
         EXPECT_EQ(Control<QSlider>(page, kSlider)->geometry(), QRect(10, 40, 200, 24));
         EXPECT_EQ(Control<QGroupBox>(page, kGroup)->title(), U(u8"枠"));
         EXPECT_EQ(Control<QLabel>(page, kLabel)->text(), U(u8"始め"));
+        EXPECT_EQ(Control<QLabel>(page, kFixedLabel)->text(), U(u8"固定"));
         auto* slider = Control<QSlider>(page, kSlider);
         EXPECT_EQ(slider->maximum(), 250);
         EXPECT_EQ(slider->pageStep(), 25);
@@ -312,6 +319,8 @@ TEST(PropSheetDialogTest, ActionsReachThePageAndItsStateIsShownAgain)
         QTest::mouseClick(check, Qt::LeftButton);
         EXPECT_TRUE(check->isChecked());
         EXPECT_FALSE(slider->isEnabled());
+        EXPECT_FALSE(Control<QLabel>(page, kFixedLabel)->isEnabled());
+        EXPECT_EQ(Control<QLabel>(page, kFixedLabel)->text(), U(u8"固定"));
 
         // The page keeps the radio pair exclusive; a click on the checked one keeps it checked.
         auto* radioA = Control<QRadioButton>(page, kRadioA);
