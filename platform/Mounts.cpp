@@ -11,10 +11,7 @@ namespace plat {
 
 namespace {
 
-struct MountEntry {
-    std::string point;   // host path, unescaped
-    std::string type;
-};
+using MountEntry = MountInfo;
 
 bool IsOpticalType(const std::string& type) { return type == "iso9660" || type == "udf"; }
 
@@ -60,7 +57,7 @@ void AddEntry(const std::string& line, std::vector<MountEntry>& entries)
 {
     const std::vector<std::string> fields = SplitFields(line);
     if (fields.size() < 3) return;
-    MountEntry entry{Unescape(fields[1]), Unescape(fields[2])};
+    MountEntry entry{Unescape(fields[1]), Unescape(fields[2]), Unescape(fields[0])};
     if (!entry.point.empty() && entry.point[0] == '/') entries.push_back(std::move(entry));
 }
 
@@ -126,6 +123,11 @@ bool CMountTable::ListOpticalMounts(std::vector<std::string>& logicalMountPoints
         }
     }
     return true;
+}
+
+bool CMountTable::ListMounts(std::vector<MountInfo>& mounts) const
+{
+    return ReadTable(m_tablePath, mounts);
 }
 
 bool CMountTable::IsOnOpticalDisc(const char* logicalFolder) const

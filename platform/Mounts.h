@@ -7,6 +7,13 @@
 
 namespace plat {
 
+// One line of the mount table, unescaped host texts.
+struct MountInfo {
+    std::string point;
+    std::string type;
+    std::string device;
+};
+
 class CMountTable {
 public:
     // hostTablePath: the mount table to read (UTF-8 host path, the format of /proc/self/mounts);
@@ -25,6 +32,10 @@ public:
     // folder or one above it; the table lists mounts in the order they were made) is iso9660 or
     // udf. False when it is not, or when the folder or the table cannot be read.
     bool IsOnOpticalDisc(const char* logicalFolder) const;
+
+    // Every mount of the table (mount points starting with "/"), in table order. False (and
+    // nothing listed) when the table cannot be read.
+    bool ListMounts(std::vector<MountInfo>& mounts) const;
 
 private:
     std::string m_tablePath;

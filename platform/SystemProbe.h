@@ -73,6 +73,10 @@ struct SystemProbePaths {
     std::string blockDevices = "/sys/class/block";   // <device>/removable, <device>/partition
 };
 
+// A UTF-8 text of the system in CP932; a character CP932 lacks becomes '?', so one odd character
+// does not lose the whole text.
+std::string SystemTextToCp932(const std::string& utf8);
+
 class CSystemProbe : public ISystemProbe {
 public:
     // screens and audio may be null (nothing reported from them); they must outlive the probe.

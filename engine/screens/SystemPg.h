@@ -78,6 +78,7 @@ private:
 
     SYSTEM_PG_RECORD& m_record;
     bool m_videoEnabled;
+    bool m_shown = false;
     CPageCtlTable m_controls;
 };
 
