@@ -96,10 +96,10 @@ TEST_F(KuvAppConfigTest, ThePagesAreGivenTheSettingsAndTheCharacterTable)
     config.mesWnd = kuv::MESWND_COLOR{1, 2, 3, 4, 1};
     config.messageSpeed = 100;
     config.autoSpeed = 20;
-    config.otherCharaColor = COLOR3{5, 6, 7};
+    config.otherCharaColor.blue = 7;
     config.sound[kuv::SND_CH_BGM].volume = 300;
     config.effectSpeed = 40;
-    app.GetCharaInfo(0)->color = COLOR3{9, 9, 9};   // changed since it was read
+    app.GetCharaInfo(0)->color.red = 9;   // changed since it was read
     app.GetCharaInfo(2)->voiceOff = 1;
 
     kuv::CONFIG_SHEET_DATA given;
