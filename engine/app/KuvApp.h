@@ -7,7 +7,8 @@
 // (KuvAppScript.cpp), the message flow (KuvAppMessage.cpp) and the window (KuvAppWindow.cpp).
 //
 // Saves (KuvAppSave.cpp) and the engine commands with their deferred queue (KuvAppCommand.cpp)
-// complete it; movies (KuvAppMovie.cpp) are played through the movie controller CMovCtrl.
+// complete it, with the settings sheet (KuvAppConfig.cpp); movies (KuvAppMovie.cpp) are played
+// through the movie controller CMovCtrl.
 #pragma once
 
 #include <array>
