@@ -10,6 +10,8 @@ KUV_BUILD_PACKAGES+=(nettle-dev)
 KUV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho)
 # The screen-saver test runs a D-Bus daemon of its own.
 KUV_TEST_PACKAGES+=(dbus-daemon)
+# The setup program's shortcuts are checked with desktop-file-validate.
+KUV_TEST_PACKAGES+=(desktop-file-utils)
 # What the engine needs at run time besides its build: the fonts that stand in for the Windows faces.
 KUV_RUN_PACKAGES=(fonts-ipafont-gothic fonts-ipafont-mincho)
 # bench/idle-cost.sh runs the engine under a virtual X server, finds its window (xwininfo) and

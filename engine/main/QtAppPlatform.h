@@ -1,6 +1,6 @@
 // The desktop services the Kuv program hands its application object: the Qt window, the registry
-// files under the user's configuration folder, the mount table, the instance lock, the
-// screen saver over D-Bus and the machine's facts for the system information page.
+// files under the user's configuration folder, the mount table, the instance lock and the
+// screen saver over D-Bus.
 #pragma once
 
 #include "engine/app/AppPlatform.h"
@@ -31,7 +31,7 @@ public:
     int MessageBox(const char* text, const char* caption, int type) override;
     bool OpenDocument(const char* logicalPath) override;
     plat::IAudioOutput* AudioOutput() override { return &m_audio; }
-    plat::ISystemProbe& SystemProbe() override { return m_probe; }
+    plat::ISystemProbe& SystemProbe() override { return m_systemProbe; }
 
 private:
     org::CRegistryStore m_registry;
@@ -39,9 +39,9 @@ private:
     plat::CDBusScreenSaver m_screenSaver;
     plat::CQtScreenInfo m_screenInfo;
     plat::CSdlAudioOutput m_audio;
-    plat::CQtScreenSource m_screens;
+    plat::CQtScreenSource m_screenSource;
     plat::CSdlAudioDeviceSource m_audioDevices;
-    plat::CSystemProbe m_probe{&m_screens, &m_audioDevices};
+    plat::CSystemProbe m_systemProbe{&m_screenSource, &m_audioDevices};
 };
 
 }  // namespace kuv

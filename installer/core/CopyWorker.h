@@ -13,12 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "installer/core/DiscLocator.h"
+
 namespace plat {
+class CInputFile;
 class CMountTable;
 }
 
 namespace inst {
 
+class CFileItem;
 class CFileList;
 class CInstallRecord;
 
@@ -29,7 +33,7 @@ class ICopyUser {
 public:
     virtual ~ICopyUser();
     // A message box: type holds the plat::MB_* button set and icon; the result is plat::ID_OK,
-    // ID_CANCEL, ID_YES or ID_NO.
+    // ID_CANCEL, ID_YES or ID_NO. A null caption stands for the application's name.
     virtual int MessageBox(const char* text, const char* caption, int type) = 0;
     // The disc prompt (OK and Cancel, information icon): ID_OK to look for the disc again,
     // ID_CANCEL to ask whether to stop. inserted() tells whether the wanted disc can be found
@@ -41,12 +45,14 @@ public:
 struct CopySettings {
     std::string sourceFolder;   // logical CP932 folder the menu was started for (the disc)
     std::string title;          // game title: caption of the disc prompts, disc matching
-    std::string appName;        // caption of the boxes that have none of their own
+    std::string appName;        // caption of the boxes that have none of their own (empty: null)
     int mediaType = 1;          // 0 CD-ROM texts, 1 DVD-ROM texts, other values: no disc prompt
     // Relative paths (as in the file list) of programs to make executable besides the libraries
     // (".so" files), whose execute bits discs often leave out: the game, the setup program.
     std::vector<std::string> programs;
-    const plat::CMountTable* mounts = nullptr;   // mounted discs to look at; null: only the source
+    // Mounted discs to look at; null: only the source folder (the progress dialog then supplies
+    // the system's mount table).
+    const plat::CMountTable* mounts = nullptr;
 };
 
 class CCopyWorker {
@@ -96,18 +102,23 @@ public:
     bool CopyFileChunked(const std::string& source, const std::string& destination, bool executable);
 
 private:
-    struct Located;
     bool RunItems();
-    bool CopyItem(size_t index);
-    bool LocateSource(int discNo, const std::string& relativePath, std::string& sourcePath) const;
+    // False ends the run unfinished (the user has been told, where there is something to tell).
+    bool CopyItem(const CFileItem& item);
+    // The item's source file on its disc, asking for the disc while it cannot be found.
+    bool LocateSource(const CFileItem& item, std::string& source);
     bool WaitWhilePaused() const;   // false when cancelled
     bool MakeFolders(const std::string& folder);
-    void AddProgress(uint64_t units);
-    void Message(const std::string& text, const char* caption, int type);
+    bool ReadBlock(plat::CInputFile& file, char* buffer, size_t count);
+    void AddCopied(uint64_t bytes);
+    void AddPassed(uint64_t listedSize);
+    void ShowSystemError(const std::string& path, int errorNumber);
     bool IsProgram(const std::string& relativePath) const;
+    const char* AppCaption() const;
 
     const CFileList* m_list;
     CopySettings m_settings;
+    CDiscLocator m_locator;
     ICopyUser& m_user;
     CInstallRecord& m_record;
 
@@ -117,10 +128,12 @@ private:
     std::atomic<bool> m_paused{false};
     std::atomic<bool> m_cancelled{false};
     std::atomic<uint64_t> m_copiedBytes{0};
-    std::atomic<uint64_t> m_progress{0};        // in progress units (bytes or items)
+    // The bar counts bytes of the listed sizes, or items when the list gives no sizes.
+    std::atomic<uint64_t> m_progress{0};
     std::atomic<uint64_t> m_progressTotal{0};
-    std::atomic<bool> m_finishedBar{false};
     std::atomic<bool> m_countItems{false};
+    std::atomic<bool> m_barFull{false};
+    int m_startDisc = 0;   // the disc the menu was started from (files without a disc are there)
 
     mutable std::mutex m_currentMutex;
     std::string m_currentFile;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "foundation/IniFile.h"
 #include "installer/core/FileList.h"
@@ -33,6 +34,37 @@ std::string SectionName(const char* prefix, int32_t number)
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The first section of each name, by the name with ASCII letters folded (as the ini file looks
+// names up), so long lists are read in one pass over the sections.
+class CSectionIndex {
+public:
+    explicit CSectionIndex(const org::CIniFile& ini)
+    {
+        for (size_t i = 0; i < ini.GetSectionCount(); ++i) {
+            const org::CIniFileSection* section = ini.GetSection(i);
+            m_sections.emplace(Fold(org::ToStdString(section->GetName())), section);
+        }
+    }
+    const org::CIniFileSection* Find(const std::string& name) const
+    {
+        const auto found = m_sections.find(Fold(name));
+        return found == m_sections.end() ? nullptr : found->second;
+    }
+
+private:
+    static std::string Fold(std::string name)
+    {
+        for (size_t i = 0; i < name.size();) {
+            const size_t size = plat::CharSize(name.c_str(), i, name.size());
+            if (size == 1 && name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+            i += size;
+        }
+        return name;
+    }
+
+    std::unordered_map<std::string, const org::CIniFileSection*> m_sections;
+};
 
 }  // namespace
 
@@ -78,10 +110,11 @@ bool ReadFileInfo(const org::CIniFile& ini, CFileList& files, CTypeList& types, 
     files.RemoveAll();
     types.RemoveAll();
     error.clear();
+    const CSectionIndex sections(ini);
 
     for (int32_t n = 0;; ++n) {
         const std::string name = SectionName("file_", n);
-        const org::CIniFileSection* section = ini.FindSection(name.c_str());
+        const org::CIniFileSection* section = sections.Find(name);
         if (section == nullptr) break;
         const char* path = GetSectionText(*section, "path");
         uint64_t size = 0;
@@ -98,7 +131,7 @@ bool ReadFileInfo(const org::CIniFile& ini, CFileList& files, CTypeList& types, 
 
     for (int32_t n = 0;; ++n) {
         const std::string name = SectionName("type_", n);
-        const org::CIniFileSection* section = ini.FindSection(name.c_str());
+        const org::CIniFileSection* section = sections.Find(name);
         if (section == nullptr) break;
         types.SetAt(n, GetSectionText(*section, "name"), GetSectionText(*section, "comment"),
                     SumFileSizes(files, n), GetSectionInt(*section, "insttype", -1));

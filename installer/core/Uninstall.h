@@ -62,7 +62,7 @@ public:
 
 struct UninstallOptions {
     bool deleteSaves = false;    // also "config.inf" and the "save" folder
-    bool finalMessage = true;    // kUninstallDoneText at the end
+    bool finalMessage = true;    // kUninstallDoneText at the end of the uninstall
     // Waits between attempts on a busy file (milliseconds); tests pass one that only counts.
     std::function<void(int)> sleep;
 };
@@ -83,7 +83,7 @@ struct CreatedByRun {
 // Undoes an unfinished installation: removes the files the run wrote (only below its install
 // folder), then the folders it made when they are empty (last made first), and the registry key
 // of the game (the brand key too when nothing else is left in it). Shortcuts and the uninstall
-// entry are not made before the copy has finished, so they are left alone.
+// entry are not made before the copy has finished, so they are left alone. No final message.
 void RollBackInstall(const CreatedByRun& created, const UninstallTarget& target,
                      IUninstallHost& host, IUninstallProgress& progress,
                      const UninstallOptions& options);

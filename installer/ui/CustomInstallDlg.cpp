@@ -122,7 +122,10 @@ void CCustomInstallDlg::FillList()
 void CCustomInstallDlg::OnRowChanged()
 {
     const int index = m_list->currentRow();
-    if (index < 0 || static_cast<size_t>(index) >= m_rows.size()) return;
+    if (index < 0 || static_cast<size_t>(index) >= m_rows.size()) {
+        UpdateTotal();
+        return;
+    }
     const Row& row = m_rows[static_cast<size_t>(index)];
     if (row.insttype == 0) {
         const QSignalBlocker block(m_list);

@@ -17,11 +17,7 @@
 
 namespace inst {
 
-namespace {
-
-// Copies a progress record into a bar when it differs from what the bar shows. A range past the
-// bar's int is scaled down as a whole, so files of any size move the bar evenly.
-void ShowProgress(QProgressBar* bar, const DigestProgress& progress)
+void ShowDigestProgress(QProgressBar* bar, const DigestProgress& progress)
 {
     int64_t low = progress.minimum;
     int64_t high = progress.maximum;
@@ -35,8 +31,6 @@ void ShowProgress(QProgressBar* bar, const DigestProgress& progress)
     }
     if (bar->value() != position) bar->setValue(static_cast<int>(position));
 }
-
-}  // namespace
 
 CFileCheckProgressDlg::CFileCheckProgressDlg(QWidget* parent) : QDialog(parent)
 {
@@ -110,8 +104,8 @@ void CFileCheckProgressDlg::timerEvent(QTimerEvent* event)
 
 void CFileCheckProgressDlg::UpdateBars()
 {
-    ShowProgress(m_overallBar, m_check.GetOverallProgress());
-    ShowProgress(m_fileBar, m_check.GetFileProgress());
+    ShowDigestProgress(m_overallBar, m_check.GetOverallProgress());
+    ShowDigestProgress(m_fileBar, m_check.GetFileProgress());
 }
 
 void CFileCheckProgressDlg::OnWorkerEnded()

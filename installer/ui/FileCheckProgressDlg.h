@@ -18,6 +18,10 @@ class QProgressBar;
 
 namespace inst {
 
+// Copies a progress record into a bar when it differs from what the bar shows. A range past the
+// bar's int (files of 2 GiB and more) is scaled down as a whole, so the bar moves evenly.
+void ShowDigestProgress(QProgressBar* bar, const DigestProgress& progress);
+
 class CFileCheckProgressDlg : public QDialog, private ICheckReport {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 
 #include "installer/core/CopyWorker.h"
+#include "platform/Mounts.h"
 
 class QProgressBar;
 class QPushButton;
@@ -33,6 +34,11 @@ public:
     ~CInstallProgressDlg() override;
 
     bool IsCompleted() const;
+    // The worker, for tests that watch or steer the copy.
+    CCopyWorker& Worker() { return *m_worker; }
+
+    static constexpr int kTimerInterval = 200;     // caption and bar, milliseconds
+    static constexpr int kCaptionInterval = 1000;  // the caption changes at most this often
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,12 +57,14 @@ private:
                    const std::function<bool()>& inserted) override;
     int AskOnGuiThread(std::function<int()> question, int answerWhenClosing);
 
+    plat::CMountTable m_mounts;   // the system's, unless the settings name one
     QProgressBar* m_bar = nullptr;
     QPushButton* m_cancel = nullptr;
     std::unique_ptr<CCopyWorker> m_worker;
     bool m_started = false;
     int m_timerId = 0;
     int m_dots = 0;
+    bool m_inCancelBox = false;
     QElapsedTimer m_sinceCaption;
 
     std::mutex m_askMutex;

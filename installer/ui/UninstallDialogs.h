@@ -1,11 +1,16 @@
 // The uninstall's two dialogs: the choice dialog 132 and the progress dialog 134 that runs a
 // worker (the uninstall or the rollback of installer/core/Uninstall.h) on its own thread. Control
-// ids are the widgets' object names ("1017" the delete-saves box, "1020" the bar).
+// ids are the widgets' object names ("1017" the delete-saves box, "1020" the bar, "1" and "2"
+// the buttons).
 #pragma once
 
 #include <QDialog>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "installer/core/Uninstall.h"
 
@@ -26,31 +31,48 @@ protected:
     void accept() override;
 
 private:
-    QCheckBox* m_deleteSavesBox;
+    QCheckBox* m_deleteSavesBox = nullptr;
     bool m_deleteSaves = false;
 };
 
-// "アンインストール中": a progress bar; starts the worker when shown and closes itself once the
-// worker has ended. It cannot be closed while the worker runs.
-class CUninstallProgressDlg : public QDialog {
+// "アンインストール中": a progress bar; starts the worker when first shown, checks every 200 ms
+// and closes itself (result 0) once the worker has ended. The user cannot close it meanwhile.
+// Its boxes are captioned with the application's name.
+class CUninstallProgressDlg : public QDialog, private IUninstallProgress {
     Q_OBJECT
 public:
     using Work = std::function<void(IUninstallProgress&)>;
     explicit CUninstallProgressDlg(Work work, QWidget* parent = nullptr);
+    // Waits for the worker; a box it still waits for is taken as closed.
     ~CUninstallProgressDlg() override;
 
+    // Escape and the close box: nothing while the worker runs.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
-    class Bridge;
-    QProgressBar* m_bar;
+    // IUninstallProgress, called on the worker's thread.
+    void SetRange(int maximum) override;
+    void SetPos(int position) override;
+    void ShowMessage(const char* text) override;
+
+    QProgressBar* m_bar = nullptr;
     Work m_work;
+    std::thread m_thread;
+    std::atomic<bool> m_finished{false};
+    int m_timerId = 0;
+
+    std::mutex m_mutex;
+    std::condition_variable m_answered;
+    bool m_closing = false;
+    bool m_boxClosed = false;
 };
 
-// The whole uninstall as the menu and mode 2 run it: the choice dialog (Cancel: false, nothing
-// done), then the progress dialog with the final message.
-bool RunUninstall(const std::vector<std::string>& relativePaths, const UninstallTarget& target,
-                  IUninstallHost& host, QWidget* parent = nullptr);
-
-// The progress dialog around one worker run, returning when the worker has ended.
-void RunUninstallProgress(const CUninstallProgressDlg::Work& work, QWidget* parent = nullptr);
+// The progress dialog around any worker run, returning when the worker has ended.
+void RunWithUninstallProgress(const CUninstallProgressDlg::Work& work, QWidget* parent = nullptr);
 
 }  // namespace inst

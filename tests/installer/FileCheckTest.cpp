@@ -70,6 +70,10 @@ TEST_F(FileCheckTest, DigestListTakesOnlyWellFormedEntriesAndFindsThemByFileName
     const inst::DigestEntry* kana = list.FindEntry("x\\表示.TXT", 0);
     ASSERT_NE(kana, nullptr);
     EXPECT_EQ(kana->fileName, "表示.txt");
+    // The trail bytes of ア and ヂ are 'A' and 'a': the two names are different names.
+    ASSERT_TRUE(list.AddEntry("ア.bin", 5, digest.c_str(), 0));
+    EXPECT_EQ(list.FindEntry("ヂ.bin", 0), nullptr);
+    EXPECT_NE(list.FindEntry("ア.BIN", 0), nullptr);
 }
 
 TEST_F(FileCheckTest, CheckTable)
@@ -187,6 +191,11 @@ TEST(CheckJobsTest, QueueAndOutcome)
 
     ASSERT_TRUE(jobs.Queue("\\game\\Data\\A.bin"));
     ASSERT_TRUE(jobs.Queue("\\game\\b.bin"));
+    // Paths of any length are queued.
+    const std::string deep = "\\game\\" + std::string(400, 'd') + "\\c.bin";
+    ASSERT_TRUE(jobs.Queue(deep.c_str()));
+    EXPECT_TRUE(jobs.IsQueued(deep.c_str()));
+    jobs.GetJobs().pop_back();
     EXPECT_TRUE(jobs.IsQueued("\\GAME\\data\\a.BIN"));
     EXPECT_FALSE(jobs.IsQueued("\\game\\data\\a.bi"));
     EXPECT_EQ(jobs.GetJobs()[0].result, inst::kCheckNotChecked);

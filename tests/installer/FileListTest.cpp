@@ -101,6 +101,18 @@ TEST(FileInfoIniTest, ReadsPastNinetyNineAndStopsAtTheFirstGap)
     EXPECT_EQ(inst::SumFileSizes(parsed.files), 150u);
 }
 
+TEST(FileInfoIniTest, SectionNamesIgnoreCaseAndTheFirstOfTwinsCounts)
+{
+    const ParsedList parsed = Parse(
+        "[FILE_0]\r\npath=first.bin\r\n[file_0]\r\npath=second.bin\r\n[File_1]\r\npath=b.bin\r\n"
+        "[TYPE_0]\r\nname=t\r\n");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    ASSERT_EQ(parsed.files.GetSize(), 2);
+    EXPECT_STREQ(parsed.files.GetAt(0)->path.GetBuf(), "first.bin");
+    EXPECT_STREQ(parsed.files.GetAt(1)->path.GetBuf(), "b.bin");
+    EXPECT_EQ(parsed.types.GetSize(), 1);
+}
+
 TEST(FileInfoIniTest, RefusesTheWholeListForAnUnsafePathOrABadSize)
 {
     struct Case {

@@ -134,6 +134,20 @@ TEST_F(FontChgPgTest, OKWithTheConfiguredFaceMissingKeepsTheWholeStyle)
     EXPECT_EQ(30, after.textSize);
 }
 
+TEST_F(FontChgPgTest, AFaceFieldWithoutTerminatorSelectsNothingAndIsWrittenBackTerminated)
+{
+    FONTPG_DATA data = Record("ＭＳ ゴシック", 700, TS_SHADOW);
+    std::memset(data.style.faceName, 'x', sizeof data.style.faceName);
+    fonts.faces.push_back({std::string(32, 'x'), true});  // the field's first 32 bytes are a face
+    CFontChgPg page(data, fonts);
+    page.OnInitDialog(host);
+    EXPECT_TRUE(StateOf(page, CFontChgPg::kListFace).selected.empty());
+    page.OnOK();
+    EXPECT_EQ(std::string(32, 'x'), std::string(page.Data().style.faceName));
+    EXPECT_EQ(700, page.Data().style.weight);
+    EXPECT_EQ(TS_SHADOW, page.Data().style.option);
+}
+
 TEST_F(FontChgPgTest, OKWritesTheSelectedFaceWeightAndThreeOptionBits)
 {
     // Italic and an unknown bit are not the page's: they stay.

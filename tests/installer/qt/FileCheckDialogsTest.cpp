@@ -1,6 +1,7 @@
 #include "installer/ui/FileCheckProgressDlg.h"
 #include "installer/ui/FileCheckResultDlg.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,34 @@ TEST(FileCheckProgressDlgTest, CancelAsksAndStopsTheCheckOnYesOnly)
             EXPECT_EQ(check.GetOutcome(), inst::CheckOutcome::kCancelled);
             EXPECT_FALSE(check.GetJobs()[1].done);
         }
+    }
+}
+
+TEST(FileCheckProgressDlgTest, BarsFollowTheRecordsOfAnySize)
+{
+    struct Case {
+        int64_t maximum;
+        int64_t position;
+        int barMaximum;
+        int barValue;
+    };
+    const Case cases[] = {
+        {105, 53, 105, 53},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        // A file of 5 GB: range and position divided by 3, the bar at the same share.
+        {5000000005, 2500000002, 1666666668, 833333334},
+        {5000000005, 5000000005, 1666666668, 1666666668},
+    };
+    QProgressBar bar;
+    bar.setRange(0, 255);
+    for (const Case& c : cases) {
+        inst::DigestProgress progress;
+        progress.SetRange(0, c.maximum);
+        progress.position = c.position;
+        inst::ShowDigestProgress(&bar, progress);
+        EXPECT_EQ(bar.minimum(), 0) << c.maximum;
+        EXPECT_EQ(bar.maximum(), c.barMaximum) << c.maximum;
+        EXPECT_EQ(bar.value(), c.barValue) << c.maximum;
     }
 }
 

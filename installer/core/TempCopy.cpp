@@ -1,0 +1,71 @@
+#include "installer/core/TempCopy.h"
+
+#include "installer/core/UninstallSteps.h"
+#include "platform/ConfinedFolder.h"
+#include "platform/HostPath.h"
+
+namespace inst {
+
+const char* const kTempCopyMarkerName = "kuv-installer-copy";
+
+namespace {
+
+// First line of the marker, so that no other file of that name passes for one.
+const char* const kMarkerHeader = "KUV INSTALLER TEMPORARY COPY 1";
+const size_t kMarkerLimit = 64 * 1024;
+
+bool IsPlainFileName(const std::string& name)
+{
+    std::vector<std::string> parts;
+    return plat::SplitRelativeName(name.c_str(), parts) && parts.size() == 1 && name != kTempCopyMarkerName;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool WriteTempCopyMarker(const char* folder, const std::vector<std::string>& fileNames)
+{
+    if (folder == nullptr || folder[0] == '\0') return false;
+    std::string text = std::string(kMarkerHeader) + "\n" + WithoutTrailingSeparator(folder) + "\n";
+    for (const std::string& name : fileNames) {
+        if (!IsPlainFileName(name) || name.find('\n') != std::string::npos) return false;
+        text += name + "\n";
+    }
+    const std::string marker = WithoutTrailingSeparator(folder) + "\\" + kTempCopyMarkerName;
+    return plat::WriteFileAtomic(marker.c_str(), text.data(), text.size());
+}
+
+bool CleanUpTempCopy(const char* folder)
+{
+    if (folder == nullptr || folder[0] == '\0' || !plat::IsPrivateFolder(folder)) return false;
+    plat::CConfinedFolder own;
+    std::string text;
+    if (!own.Open(folder) || !own.ReadOwnFile(kTempCopyMarkerName, text, kMarkerLimit)) return false;
+    const std::vector<std::string> lines = SplitLines(text);
+    // The marker must name this very folder: a marker copied along with the program elsewhere
+    // proves nothing there.
+    if (lines.size() < 2 || lines[0] != kMarkerHeader || !plat::IsSameFolder(lines[1].c_str(), folder)) {
+        return false;
+    }
+    for (size_t i = 2; i < lines.size(); ++i) {
+        if (IsPlainFileName(lines[i])) own.RemoveFile(lines[i].c_str());
+    }
+    own.RemoveFile(kTempCopyMarkerName);
+    const std::string name = WithoutTrailingSeparator(folder);
+    plat::RemoveEmptyFolderChain(name.c_str(), name.c_str());
+    return true;
+}
+
+}  // namespace inst

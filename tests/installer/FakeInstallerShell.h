@@ -1,0 +1,49 @@
+// A setup program shell without windows: message boxes are recorded and answered, locks live in
+// a set of names, and the main menu runs a function of the test.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "installer/core/InstallerShell.h"
+#include "platform/GameWindow.h"
+
+namespace flowtest {
+
+class FakeInstallerShell : public inst::IInstallerShell {
+public:
+    struct Box {
+        std::string text;
+        std::string caption;   // empty for the application's name
+        int type;
+    };
+
+    int MessageBox(const char* text, const char* caption, int type) override
+    {
+        boxes.push_back(Box{text != nullptr ? text : "", caption != nullptr ? caption : "", type});
+        return answer;
+    }
+    std::unique_ptr<plat::IInstanceLock> CreateInstanceLock(const std::string& name) override;
+    void RunMainMenu(inst::CInstallerApp& app) override
+    {
+        if (onMainMenu) onMainMenu(app);
+    }
+    void RunUninstall(inst::CInstallerApp&, const inst::CFileList&) override { ++uninstallRuns; }
+    bool RunUninstallProgress(inst::CInstallerApp&, const inst::CFileList&, bool, bool) override
+    {
+        ++uninstallProgressRuns;
+        return true;
+    }
+
+    std::vector<Box> boxes;
+    int answer = plat::ID_OK;
+    std::function<void(inst::CInstallerApp&)> onMainMenu;
+    std::set<std::string> held;   // names of the locks held, by anyone
+    int uninstallRuns = 0;
+    int uninstallProgressRuns = 0;
+};
+
+}  // namespace flowtest
