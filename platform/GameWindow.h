@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/DataSheet.h"
+#include "platform/PropSheet.h"
 #include "platform/WinCompat.h"
 
 namespace plat {
@@ -136,6 +137,10 @@ public:
     // Shows the save and load sheet modally over the window until the player closes it (or the
     // sheet asks to close); sheet.OnClosed is the last call it receives.
     virtual void RunDataSheet(IDataSheet& sheet) = 0;
+    // Shows a property sheet modally over the window until the player closes it; true when OK
+    // closed it. Every page that was shown received OnOK (true) or OnCancel (false), then
+    // OnDestroy; pages never shown receive neither.
+    virtual bool RunPropSheet(IPropSheet& sheet) = 0;
     // Asks for the window to close; OnCloseRequest decides.
     virtual void Close() = 0;
     // True once the window went through a granted close (OnDestroy was sent); it never shows

@@ -7,7 +7,8 @@
 // (KuvAppScript.cpp), the message flow (KuvAppMessage.cpp) and the window (KuvAppWindow.cpp).
 //
 // Saves (KuvAppSave.cpp) and the engine commands with their deferred queue (KuvAppCommand.cpp)
-// complete it; movies (KuvAppMovie.cpp) are played through the movie controller CMovCtrl.
+// complete it, with the settings sheet (KuvAppConfig.cpp); movies (KuvAppMovie.cpp) are played
+// through the movie controller CMovCtrl.
 #pragma once
 
 #include <array>
@@ -46,6 +47,7 @@ class CSndPack;
 class CSptCtrl;
 class IMessageSink;
 class ISptHost;
+struct CONFIG_SHEET_DATA;
 
 // Indices of the setting strings.
 enum : int {
@@ -111,8 +113,8 @@ public:
 
     // ---- commands (KuvAppCommand.cpp) ----
     // The engine commands (APP_CMD_*, GmHost.h) from the menu, the message window's buttons and
-    // the screens: the save and load sheets, quick save and load, the returns to the title and
-    // to the extras screen. Codes without a command do nothing.
+    // the screens: the settings sheet, the save and load sheets, quick save and load, the returns
+    // to the title and to the extras screen. Codes without a command do nothing.
     void OnCommand(int command);
     // Deferred commands run by the next frame pass, never inside the handler that asked for
     // them (a load asked from the load sheet). The queue's newest record is its head.
@@ -269,6 +271,13 @@ public:
     // The text style the last message was shown with (its speaker's colour).
     const TEXTSTYLE& GetLastMessageStyle() const { return m_lastStyle; }
     bool AddBacklog(const char* text);
+    // The text style a message is shown in: the player's style in its speaker's colour (unless
+    // speaker colours are off; a text without a speaker keeps the style's colour).
+    TEXTSTYLE MessageStyle(const char* text);
+    // Stores the settings sheet's records after OK and applies them to the running game, in
+    // order: the message window's colour, text, sound, the system block, the scene, the window's
+    // copies, the message text, the waits and modes, the screen on top.
+    void ApplyConfigSheet(const CONFIG_SHEET_DATA& data);
     // The script's timed wait and click wait (nothing while skipping); false when the window
     // timer cannot be started.
     bool WaitTimer(int32_t ms);
@@ -359,6 +368,9 @@ private:
     // A copy of image becomes sprite 0 of the game picture, shown at the image's position; false
     // (the previous picture stays) when the copy cannot be had.
     bool SetGamePicture(IGraphic* image);
+    // The same for any controller: a copy of image becomes its sprite 0, shown at the image's
+    // position.
+    static bool PutPicture(CSpriteCtrl& sprites, IGraphic* image);
     // A copy of the back buffer with the game picture and the message window drawn in.
     IGraphic* NewScreenPicture();
     bool CreateScriptControl();
@@ -452,6 +464,12 @@ private:
     void RunReturnTitle();
     void RunReturnExtras();
     void RunSaveSheet(bool load);
+    // The settings sheet (KuvAppConfig.cpp): run it over the window; on OK store and apply.
+    void RunConfigSheet();
+    CONFIG_SHEET_DATA MakeConfigSheetData();
+    // Composes the scene again from its files into the game picture and rebuilds an open choice
+    // over it; false when the picture could not be made.
+    bool RebuildScenePicture();
 
     // Movies: the controller (editions with movies), the players started and not yet released
     // (the newest last), the menu flags before the first of them and the area they cover.

@@ -64,7 +64,7 @@ void CKuvApp::OnCommand(int command)
     case APP_CMD_QUICK_LOAD: QuickLoad(); break;
     case APP_CMD_QUICK_SAVE: QuickSave(); break;
     case APP_CMD_RETURN_TITLE: RunReturnTitle(); break;
-    // Not yet: the settings sheet (APP_CMD_CONFIG).
+    case APP_CMD_CONFIG: RunConfigSheet(); break;
     default: break;
     }
 }

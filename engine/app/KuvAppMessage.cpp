@@ -48,17 +48,7 @@ bool CKuvApp::SetMessage(const char* text, bool reveal, bool commit, bool show, 
     m_dispChars = CountDispChars(text, length);
 
     if (show) {
-        TEXTSTYLE style = m_config.textStyle;
-        if (m_config.noCharaColor == 0) {
-            org::CString speaker;
-            if (GetSpeakerName(speaker, text, length)) {
-                std::string name = TextOf(speaker);
-                StripVoiceName(name.data(), static_cast<int>(name.size()));
-                name.resize(std::strlen(name.c_str()));
-                const tag_CHARA_INFO* chara = FindByName(name.c_str());
-                style.color = chara != nullptr ? chara->color : m_config.otherCharaColor;
-            }
-        }
+        const TEXTSTYLE style = MessageStyle(text);
         m_lastStyle = style;
         const bool animate = reveal && m_config.messageNoWait == 0 && !IsSkip();
         const int speed = animate ? m_config.messageSpeed : 0;
@@ -70,6 +60,21 @@ bool CKuvApp::SetMessage(const char* text, bool reveal, bool commit, bool show, 
         }
     }
     return true;
+}
+
+TEXTSTYLE CKuvApp::MessageStyle(const char* text)
+{
+    TEXTSTYLE style = m_config.textStyle;
+    if (m_config.noCharaColor != 0 || text == nullptr) return style;
+    org::CString speaker;
+    if (GetSpeakerName(speaker, text, static_cast<int>(std::strlen(text)))) {
+        std::string name = TextOf(speaker);
+        StripVoiceName(name.data(), static_cast<int>(name.size()));
+        name.resize(std::strlen(name.c_str()));
+        const tag_CHARA_INFO* chara = FindByName(name.c_str());
+        style.color = chara != nullptr ? chara->color : m_config.otherCharaColor;
+    }
+    return style;
 }
 
 bool CKuvApp::PlayMessageVoice(bool play, bool wait)

@@ -62,16 +62,21 @@ IGraphic* CKuvApp::GetBaseGraphic() const
 
 bool CKuvApp::SetGamePicture(IGraphic* image)
 {
-    if (!m_spriteCtrl || image == nullptr) return false;
+    return m_spriteCtrl && PutPicture(*m_spriteCtrl, image);
+}
+
+bool CKuvApp::PutPicture(CSpriteCtrl& sprites, IGraphic* image)
+{
+    if (image == nullptr) return false;
     IGraphic* copy = g_GrpCtrl.Clone(image);
     if (copy == nullptr) return false;   // the previous picture stays
-    if (!m_spriteCtrl->SetGraphic(0, copy)) {
+    if (!sprites.SetGraphic(0, copy)) {
         g_GrpCtrl.Delete(copy);
         return false;
     }
-    m_spriteCtrl->SetPos(0, image->GetX(), image->GetY());
-    m_spriteCtrl->SetSize(0, -1, -1);
-    m_spriteCtrl->Show(0, true);
+    sprites.SetPos(0, image->GetX(), image->GetY());
+    sprites.SetSize(0, -1, -1);
+    sprites.Show(0, true);
     return true;
 }
 

@@ -53,6 +53,7 @@ bool WriteText(org::IArchive& stream, const std::string& text)
 CSptCtrl::CSptCtrl()
 {
     CSptDec::SetHost(this);
+    GetGraphics().SetSelect(&m_select);
 }
 
 CSptCtrl::~CSptCtrl()

@@ -8,6 +8,7 @@
 #include "engine/ErrLog.h"
 #include "engine/Messages.h"
 #include "engine/graphics/GrpCtrl.h"
+#include "engine/screens/Select.h"
 #include "engine/script/SptHost.h"
 #include "engine/script/Variables.h"
 
@@ -562,6 +563,8 @@ bool CSptGraphics::Cutin(int mode, int32_t x, int32_t y, const char* fileName)
 
 bool CSptGraphics::RedrawSelect()
 {
+    if (m_select == nullptr || !m_select->IsSelectActive() || m_host == nullptr) return true;
+    if (IGraphic* base = m_host->GetBaseGraphic()) m_select->Restart(base);
     return true;
 }
 

@@ -22,6 +22,7 @@
 namespace kuv {
 
 class CGrpCtrl;
+class CSelect;
 class IGraphic;
 class ISptHost;
 
@@ -124,8 +125,10 @@ public:
     // down and out, 5 the whole screen down in) through the application's cut-in effect, then
     // present the final scene at once. False when the load or the final presentation fails.
     bool Cutin(int mode, int32_t x, int32_t y, const char* fileName);
-    // Rebuilds a choice that is on screen; this build has no choice screen, so there is nothing
-    // to rebuild. Always true.
+    // The choice screen RedrawSelect rebuilds (the script control's own; none unless set).
+    void SetSelect(CSelect* select) { m_select = select; }
+    // Rebuilds a choice that is on screen over the application's base picture, after something
+    // (the settings sheet) changed what lies under it. Always true.
     bool RedrawSelect();
 
 private:
@@ -151,6 +154,7 @@ private:
     std::vector<IGraphic*> m_slots;   // null = empty
     std::vector<GRP_INFO> m_records;  // one per slot
     ISptHost* m_host = nullptr;
+    CSelect* m_select = nullptr;
     CGrpCtrl* m_pool;
     int32_t m_screenWidth = 800;
     int32_t m_screenHeight = 600;

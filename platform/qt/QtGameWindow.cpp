@@ -12,6 +12,7 @@
 #include <QTimerEvent>
 
 #include "platform/qt/DataSheetDialog.h"
+#include "platform/qt/PropSheetDialog.h"
 #include "platform/qt/GameMessageBox.h"
 #include "platform/qt/QtText.h"
 
@@ -224,6 +225,8 @@ int32_t CQtGameWindow::ScreenHeight() const
 int CQtGameWindow::MessageBox(const char* text, int type) { return ShowGameMessageBox(this, windowTitle(), text, type); }
 
 void CQtGameWindow::RunDataSheet(IDataSheet& sheet) { RunDataSheetDialog(this, sheet); }
+
+bool CQtGameWindow::RunPropSheet(IPropSheet& sheet) { return RunPropSheetDialog(this, sheet); }
 
 void CQtGameWindow::Close() { close(); }
 

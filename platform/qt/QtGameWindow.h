@@ -75,6 +75,7 @@ public:
     int32_t ScreenHeight() const override;
     int MessageBox(const char* text, int type) override;
     void RunDataSheet(IDataSheet& sheet) override;
+    bool RunPropSheet(IPropSheet& sheet) override;
     void Close() override;
     bool IsDestroyed() const override { return m_destroyed; }
     // The game surface's QWidget*.

@@ -119,6 +119,17 @@ void FakeGameWindow::RunDataSheet(plat::IDataSheet& sheet)
     }
 }
 
+bool FakeGameWindow::RunPropSheet(plat::IPropSheet& sheet)
+{
+    ++propSheetRuns;
+    propSheetCaption = sheet.Caption();
+    FakePropSheetRun run(sheet);
+    if (sheet.PageCount() > 0) run.Show(0);
+    const bool ok = propSheetPlayer ? propSheetPlayer(run) : false;
+    run.Close(ok);
+    return ok;
+}
+
 void FakeGameWindow::Close()
 {
     ++closeCount;

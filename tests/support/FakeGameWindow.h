@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/GameWindow.h"
+#include "tests/support/FakePropSheetRun.h"
 
 namespace testsupport {
 
@@ -72,6 +73,12 @@ public:
     // is closed at once on its first page.
     std::function<void(plat::IDataSheet& sheet)> dataSheetPlayer;
     int dataSheetRuns = 0;
+    // Plays the player's part in a property sheet (RunPropSheet): the run shows the first page,
+    // as the sheet opens on it, and the player shows others and acts on them; its answer is OK
+    // (true) or Cancel (false). Without a player the sheet is cancelled at once.
+    std::function<bool(FakePropSheetRun& run)> propSheetPlayer;
+    int propSheetRuns = 0;
+    std::string propSheetCaption;          // the caption of the last sheet run
     bool setTimerFails = false;            // SetTimer returns false (and starts nothing)
     bool active = true;
     bool minimized = false;
@@ -124,6 +131,7 @@ public:
     int32_t ScreenHeight() const override { return screenHeight; }
     int MessageBox(const char* text, int type) override;
     void RunDataSheet(plat::IDataSheet& sheet) override;
+    bool RunPropSheet(plat::IPropSheet& sheet) override;
     // Asks OnCloseRequest; when granted, OnDestroy follows (once).
     void Close() override;
     void* MovieParent() override { return movieParent; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,20 @@ private:
     bool m_held = false;
 };
 
+// A machine with fixed facts.
+class FakeSystemProbe : public plat::ISystemProbe {
+public:
+    std::string OsName() override { return "Test Linux"; }
+    std::string KernelRelease() override { return "6.1.0"; }
+    std::optional<std::string> CpuModel() override { return std::string("Test CPU"); }
+    std::optional<uint32_t> CpuMHz() override { return 1000; }
+    uint64_t TotalMemory() override { return uint64_t{1} << 30; }
+    std::vector<plat::DiskReport> Disks() override { return {}; }
+    std::vector<std::string> LibraryVersions() override { return {}; }
+    std::vector<plat::ScreenReport> Screens() override { return {}; }
+    std::vector<std::string> SoundDevices() override { return {}; }
+};
+
 class FakeAppPlatform : public kuv::IAppPlatform {
 public:
     explicit FakeAppPlatform(const TempDir& dir)
@@ -102,6 +117,7 @@ public:
         answers.pop_front();
         return answer;
     }
+    plat::ISystemProbe& SystemProbe() override { return systemProbe; }
     bool OpenDocument(const char* logicalPath) override
     {
         opened.push_back(logicalPath != nullptr ? logicalPath : "");
@@ -112,6 +128,7 @@ public:
     plat::CMountTable mounts;
     FakeScreenSaver screenSaver;
     FakeScreenInfo screenInfo;
+    FakeSystemProbe systemProbe;
     plat::CNullAudioOutput audio;   // tests advance the mix by hand
     plat::IInstanceLock::AcquireResult lockResult = plat::IInstanceLock::AcquireResult::kAcquired;
     int activations = 0;

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTabWidget>
+#include <QTimer>
 
 #include "tests/platform/qt/WindowTestSupport.h"
 
@@ -94,6 +100,64 @@ TEST(FakeGameWindowTest, TimersMessageBoxesAndCloseFollowTheContract)
     fake.Close();
     EXPECT_TRUE(fake.IsDestroyed());
     EXPECT_EQ(events.lines, (std::vector<std::string>{"timer 3", "close?", "close?", "destroy"}));
+}
+
+// A page with no controls that writes its life into a shared log.
+class LoggingPage : public plat::IPropPage {
+public:
+    LoggingPage(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    std::string Caption() const override { return m_name; }
+    std::vector<plat::PageCtlDef> Controls() const override { return {}; }
+    void OnInitDialog(plat::IPropPageHost&) override { m_log.push_back(m_name + " init"); }
+    std::vector<plat::PageCtlState> State() const override { return {}; }
+    void OnOK() override { m_log.push_back(m_name + " ok"); }
+    void OnCancel() override { m_log.push_back(m_name + " cancel"); }
+    void OnDestroy() override { m_log.push_back(m_name + " destroy"); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+class LoggingSheet : public plat::IPropSheet {
+public:
+    std::string Caption() const override { return "sheet"; }
+    int PageCount() const override { return 3; }
+    plat::IPropPage& Page(int index) override { return pages[static_cast<size_t>(index)]; }
+    std::vector<std::string> log;
+    std::vector<LoggingPage> pages{{"a", log}, {"b", log}, {"c", log}};
+};
+
+TEST(FakeGameWindowTest, PropertySheetsEndTheirShownPagesLikeTheRealWindow)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        // The player shows the third page and closes the sheet.
+        LoggingSheet onReal;
+        RecordingEvents events;
+        auto real = qttest::MakeWindow(events);
+        QTimer::singleShot(0, real.get(), [ok] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QTabWidget*>()->setCurrentIndex(2);
+            if (ok)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        EXPECT_EQ(real->RunPropSheet(onReal), ok);
+
+        LoggingSheet onFake;
+        FakeGameWindow fake(800, 600);
+        fake.propSheetPlayer = [ok](testsupport::FakePropSheetRun& run) {
+            run.Show(2);
+            return ok;
+        };
+        EXPECT_EQ(fake.RunPropSheet(onFake), ok);
+        EXPECT_EQ(onFake.log, onReal.log);
+        const std::string end = ok ? "ok" : "cancel";
+        EXPECT_EQ(onFake.log, (std::vector<std::string>{"a init", "c init", "a " + end, "c " + end, "a destroy", "c destroy"}));
+    }
 }
 
 }  // namespace

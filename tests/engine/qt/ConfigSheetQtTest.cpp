@@ -1,0 +1,227 @@
+// The settings sheet of the sample game on the program's Qt window (offscreen): opened from the
+// menu and from the message window's button, played through its widgets; OK reaches config.inf,
+// Cancel changes nothing, neither the settings nor what the player hears.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/Input.h"
+#include "engine/app/KuvApp.h"
+#include "engine/app/MainMenu.h"
+#include "engine/app/MainWnd.h"
+#include "engine/data/Config.h"
+#include "engine/data/FileCtrl.h"
+#include "engine/screens/MesWnd.h"
+#include "engine/script/SndPack.h"
+#include "engine/script/SptCtrl.h"
+#include "platform/qt/GameMessageBox.h"
+#include "platform/qt/QtGameWindow.h"
+#include "tests/engine/SampleGameFiles.h"
+#include "tests/engine/qt/TempFolderQtAppPlatform.h"
+#include "tests/support/ScopedEnv.h"
+
+namespace {
+
+// Sound page controls: the all and music sliders, the test buttons, the voice list.
+constexpr int kAllSlider = 1007;
+constexpr int kMusicSlider = 1000;
+constexpr int kEffectTest = 1008;
+constexpr int kVoiceTest = 1004;
+constexpr int kVoiceList = 1199;
+constexpr int kMessageSpeedSlider = 1010;
+constexpr int kTextPage = 1;
+constexpr int kSoundPage = 3;
+// The message window's sprite entry of its settings button.
+constexpr int kConfigButtonEntry = 12;
+
+class ConfigSheetQtTest : public ::testing::Test {
+protected:
+    ConfigSheetQtTest()
+        : configHome("XDG_CONFIG_HOME", dir.HostOf("config").c_str()),
+          runtimeDir("XDG_RUNTIME_DIR", dir.HostPath().c_str()),
+          inFolder(dir.HostPath()),
+          platform(dir)
+    {
+        kuv::CFileCtrl::ResetForTesting();
+        EXPECT_TRUE(testsupport::CopySampleGame(dir));
+        dir.WriteHostFile("Kuv.inf", testsupport::SampleGameFile("Kuv.inf"));
+        dir.WriteHostFile("System/Graphic.so", testsupport::SampleGameFile("System/Graphic.so"));
+        dir.WriteHostFile("System/Sound.so", testsupport::SampleGameFile("System/Sound.so"));
+        dir.WriteHostFile("System/DirectShow.so", testsupport::SampleGameFile("System/DirectShow.so"));
+        plat::SetMessageBoxHookForTesting([](QMessageBox&) { return QMessageBox::Yes; });
+        app.SetPlatform(&platform);
+    }
+    ~ConfigSheetQtTest() override
+    {
+        org::g_Input.ReleaseAllKeys();
+        plat::SetMessageBoxHookForTesting(nullptr);
+        kuv::CFileCtrl::ResetForTesting();
+    }
+
+    // The engine started, past the title, at the first message.
+    void StartGame()
+    {
+        ASSERT_TRUE(app.InitInstance());
+        app.GetConfig().effectSpeed = 0;   // transitions end at once
+        RunUntil([&] { return app.GetGamenCount() == 1; });
+        ASSERT_EQ(app.GetGamenCount(), 1);
+        for (int pass = 0; pass < 20; ++pass) Pass();   // the title's fade in
+        Click(QPoint(400, 320));                        // start
+        RunUntil([&] { return app.GetGamenCount() == 0 && AtClickWait(); });
+        ASSERT_TRUE(AtClickWait());
+        ASSERT_TRUE(app.GetMainWnd()->IsMesWndOpen());
+    }
+    void Pass()
+    {
+        app.OnIdle(0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    void RunUntil(const std::function<bool()>& done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until && !done()) Pass();
+    }
+    bool AtClickWait() const { return app.GetWait(kuv::WAIT_CLICK) && !app.GetWait(kuv::WAIT_TEXT); }
+    plat::CQtGameWindow* Window() { return dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow()); }
+    void Click(QPoint at) { QTest::mouseClick(Window()->Surface(), Qt::LeftButton, Qt::NoModifier, at); }
+    // The middle of the message window's settings button, in game coordinates.
+    QPoint ConfigButton()
+    {
+        const kuv::SPRITE_ENTRY* entry = app.GetMainWnd()->GetMesWnd()->GetEntry(kConfigButtonEntry);
+        EXPECT_NE(entry, nullptr);
+        return entry != nullptr ? QPoint(entry->dx + entry->width / 2, entry->dy + entry->height / 2) : QPoint();
+    }
+
+    int LiveVolume(int channel) { return app.GetSptCtrl()->GetSound().GetPack(channel)->GetVolume(); }
+    bool LiveMuted(int channel) { return app.GetSptCtrl()->GetSound().GetPack(channel)->IsMuted(); }
+
+    // Opens the sheet with open(); player acts on the modal dialog once it is up. A sheet still
+    // open after ten seconds is cancelled as a failure.
+    void RunSheet(const std::function<void()>& open, const std::function<void(QDialog&)>& player)
+    {
+        QObject scope;
+        bool played = false;
+        QTimer::singleShot(0, &scope, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            player(*dialog);
+            played = true;
+        });
+        QTimer::singleShot(10000, &scope, [] {
+            ADD_FAILURE() << "the sheet did not close";
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        open();
+        EXPECT_TRUE(played);
+    }
+    static QWidget* ShowPage(QDialog& dialog, int index)
+    {
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        tabs->setCurrentIndex(index);
+        return tabs->currentWidget();
+    }
+    template <typename T>
+    static T* Control(QWidget* page, int id)
+    {
+        T* control = page->findChild<T*>(QString::number(id));
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+    static QPushButton* SheetButton(QDialog& dialog, const QString& text)
+    {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (button->text() == text) return button;
+        }
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv configHome;
+    testsupport::ScopedEnv runtimeDir;
+    testsupport::ScopedCurrentDir inFolder;
+    testsupport::TempFolderQtAppPlatform platform;
+    kuv::CKuvApp app;
+};
+
+TEST_F(ConfigSheetQtTest, OkFromTheMenuStoresTheTextSpeedAndTheMusicVolumeInConfigInf)
+{
+    StartGame();
+    QAction* menuItem = Window()->findChild<QAction*>(QStringLiteral("cmd%1").arg(kuv::CMD_CONFIG));
+    ASSERT_NE(menuItem, nullptr);
+    ASSERT_TRUE(menuItem->isEnabled());
+    const int master = LiveVolume(kuv::SND_CH_ALL);
+    RunSheet([&] { menuItem->trigger(); },
+             [&](QDialog& dialog) {
+                 EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(u8"設定"));
+                 EXPECT_EQ(dialog.findChild<QTabWidget*>()->count(), 6);
+                 Control<QSlider>(ShowPage(dialog, kTextPage), kMessageSpeedSlider)->setValue(200);
+                 QWidget* sound = ShowPage(dialog, kSoundPage);
+                 Control<QSlider>(sound, kMusicSlider)->setValue(100);
+                 // The music changes at once, while the sheet is open.
+                 EXPECT_EQ(LiveVolume(kuv::SND_CH_BGM), master * 100 / 499);
+                 // The sample ships the two test sounds and two characters whose voice may be off.
+                 EXPECT_TRUE(Control<QPushButton>(sound, kEffectTest)->isEnabled());
+                 EXPECT_TRUE(Control<QPushButton>(sound, kVoiceTest)->isEnabled());
+                 EXPECT_EQ(Control<QListWidget>(sound, kVoiceList)->count(), 2);
+                 QTest::mouseClick(SheetButton(dialog, QStringLiteral("OK")), Qt::LeftButton);
+             });
+    EXPECT_EQ(app.GetConfig().messageSpeed, 55);
+    EXPECT_EQ(app.GetConfig().sound[kuv::SND_CH_BGM].volume, 100);
+    EXPECT_EQ(LiveVolume(kuv::SND_CH_BGM), master * 100 / 499);
+
+    app.ExitInstance();
+    kuv::KUV_CONFIG stored;
+    ASSERT_TRUE(kuv::LoadConfig(stored, "config.inf"));
+    EXPECT_EQ(stored.messageSpeed, 55);
+    EXPECT_EQ(stored.sound[kuv::SND_CH_BGM].volume, 100);
+}
+
+TEST_F(ConfigSheetQtTest, CancelFromTheMessageWindowButtonChangesNothing)
+{
+    StartGame();
+    const kuv::KUV_CONFIG before = app.GetConfig();
+    int volumes[kuv::SND_CH_COUNT];
+    bool mutes[kuv::SND_CH_COUNT];
+    for (int channel = 0; channel < kuv::SND_CH_COUNT; ++channel) {
+        volumes[channel] = LiveVolume(channel);
+        mutes[channel] = LiveMuted(channel);
+    }
+    RunSheet([&] { Click(ConfigButton()); },
+             [&](QDialog& dialog) {
+                 Control<QSlider>(ShowPage(dialog, kTextPage), kMessageSpeedSlider)->setValue(10);
+                 QWidget* sound = ShowPage(dialog, kSoundPage);
+                 Control<QSlider>(sound, kAllSlider)->setValue(50);
+                 Control<QSlider>(sound, kMusicSlider)->setValue(400);
+                 EXPECT_NE(LiveVolume(kuv::SND_CH_ALL), volumes[kuv::SND_CH_ALL]);
+                 EXPECT_NE(LiveVolume(kuv::SND_CH_BGM), volumes[kuv::SND_CH_BGM]);
+                 QTest::mouseClick(SheetButton(dialog, QString::fromUtf8(u8"キャンセル")), Qt::LeftButton);
+             });
+    for (int channel = 0; channel < kuv::SND_CH_COUNT; ++channel) {
+        SCOPED_TRACE(channel);
+        EXPECT_EQ(LiveVolume(channel), volumes[channel]);
+        EXPECT_EQ(LiveMuted(channel), mutes[channel]);
+    }
+    // config.inf would be written byte for byte as before.
+    ASSERT_TRUE(kuv::SaveConfig(before, "before.inf"));
+    ASSERT_TRUE(kuv::SaveConfig(app.GetConfig(), "after.inf"));
+    EXPECT_EQ(testsupport::ReadFile(dir.HostOf("after.inf").c_str()), testsupport::ReadFile(dir.HostOf("before.inf").c_str()));
+    // The game goes on waiting for the click at its message.
+    EXPECT_TRUE(AtClickWait());
+    app.ExitInstance();
+}
+
+}  // namespace
