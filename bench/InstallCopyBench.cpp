@@ -1,7 +1,7 @@
 // The setup program's copy of a disc folder (256 MiB by default: a few large files and many small
-// ones in sub-folders) through the copy worker, next to `cp -r` of the same folder; prints the
-// ratio at the end. The worker also puts every file on disk (fsync) before it counts as copied,
-// which cp does not. KUV_COPY_BENCH_MIB sets another size (CI's short run uses a few
+// ones in sub-folders) through the copy worker, next to `cp -r` of the same folder, and next to
+// `cp -r` followed by an fsync of each copied file (the worker puts every file on disk before it
+// counts as copied, which cp alone does not); prints the ratios at the end. KUV_COPY_BENCH_MIB sets another size (CI's short run uses a few
 // MiB). The folders are made under $TMPDIR (else /tmp) and removed at exit.
 #include <benchmark/benchmark.h>
 
@@ -134,10 +134,12 @@ DiscFolder& Folder()
     return folder;
 }
 
+// Removes the last copy and lets the file system write out what is pending, so no run pays for
+// the writes of the one before.
 void Clear(benchmark::State& state)
 {
     state.PauseTiming();
-    Run("rm -rf '" + Folder().Target() + "'");
+    Run("rm -rf '" + Folder().Target() + "' && sync -f '" + Folder().Disc() + "'");
     state.ResumeTiming();
 }
 
@@ -166,14 +168,17 @@ void BM_WorkerCopy(benchmark::State& state)
 }
 BENCHMARK(BM_WorkerCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CpRecursive(benchmark::State& state)
+void CopyWithCp(benchmark::State& state, bool fsyncEachFile)
 {
     DiscFolder& folder = Folder();
     if (!folder.Ready()) {
         state.SkipWithError("no disc folder");
         return;
     }
-    const std::string command = "cp -r '" + folder.Disc() + "' '" + folder.Target() + "'";
+    // `sync FILE...` flushes just those files (fsync), as the worker does for each of its files.
+    const std::string command = "cp -r '" + folder.Disc() + "' '" + folder.Target() + "'" +
+                                (fsyncEachFile ? " && find '" + folder.Target() + "' -type f -exec sync {} +"
+                                               : std::string());
     for (auto _ : state) {
         Clear(state);
         if (!Run(command)) {
@@ -184,7 +189,11 @@ void BM_CpRecursive(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * folder.Bytes()));
 }
 
+void BM_CpRecursive(benchmark::State& state) { CopyWithCp(state, false); }
 BENCHMARK(BM_CpRecursive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CpRecursiveFsync(benchmark::State& state) { CopyWithCp(state, true); }
+BENCHMARK(BM_CpRecursiveFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -195,5 +204,6 @@ int main(int argc, char** argv)
     std::printf("disc folder: %llu MiB in %d files\n",
                 static_cast<unsigned long long>(Folder().Bytes() >> 20), Folder().List().GetSize());
     reporter.PrintRatio("copy worker / cp -r", "BM_WorkerCopy", "BM_CpRecursive");
+    reporter.PrintRatio("copy worker / cp -r + fsync of each file", "BM_WorkerCopy", "BM_CpRecursiveFsync");
     return 0;
 }

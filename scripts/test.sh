@@ -27,8 +27,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_configuration build/asan -DCMAKE_BUILD_TYPE=Debug -DKUV_SANITIZE=ON -DKUV_EDITION=0
 
 # Benchmarks are built in the normal configuration; one short run shows they still work.
-# The file check benchmark checks an install of 8 MiB here instead of 256.
+# The file check benchmark checks an install of 8 MiB here instead of 256, and the copy benchmark
+# copies a disc folder of 8 MiB.
 export KUV_INSTALL_CHECK_BENCH_MIB=8
+export KUV_COPY_BENCH_MIB=8
 for bench in build/release/bench/*; do
   [ -x "$bench" ] && [ -f "$bench" ] || continue
   "$bench" --benchmark_min_time=0.01

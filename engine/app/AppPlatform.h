@@ -15,6 +15,7 @@
 #include "platform/Mounts.h"
 #include "platform/ScreenInfo.h"
 #include "platform/ScreenSaver.h"
+#include "platform/SystemProbe.h"
 #include "platform/audio/AudioOutput.h"
 
 namespace kuv {
@@ -46,6 +47,13 @@ public:
     virtual bool OpenDocument(const char* logicalPath) = 0;
     // Where the sound manager's mix goes; owned by the platform and alive as long as it is.
     virtual plat::IAudioOutput* AudioOutput() = 0;
+    // What the settings sheet's system information page reports. This one knows the Linux facts
+    // only (no screens, no sound devices); the program's platform adds those from Qt and SDL.
+    virtual plat::ISystemProbe& SystemProbe()
+    {
+        static plat::CSystemProbe probe(nullptr, nullptr);
+        return probe;
+    }
 };
 
 }  // namespace kuv

@@ -5,7 +5,10 @@
 
 #include "engine/app/AppPlatform.h"
 #include "foundation/RegistryStore.h"
+#include "platform/SystemProbe.h"
+#include "platform/audio/SdlAudioDeviceSource.h"
 #include "platform/audio/SdlAudioOutput.h"
+#include "platform/qt/QtScreenSource.h"
 #include "platform/qt/ScreenInfo.h"
 #include "platform/qt/ScreenSaver.h"
 
@@ -28,6 +31,7 @@ public:
     int MessageBox(const char* text, const char* caption, int type) override;
     bool OpenDocument(const char* logicalPath) override;
     plat::IAudioOutput* AudioOutput() override { return &m_audio; }
+    plat::ISystemProbe& SystemProbe() override { return m_systemProbe; }
 
 private:
     org::CRegistryStore m_registry;
@@ -35,6 +39,9 @@ private:
     plat::CDBusScreenSaver m_screenSaver;
     plat::CQtScreenInfo m_screenInfo;
     plat::CSdlAudioOutput m_audio;
+    plat::CQtScreenSource m_screenSource;
+    plat::CSdlAudioDeviceSource m_audioDevices;
+    plat::CSystemProbe m_systemProbe{&m_screenSource, &m_audioDevices};
 };
 
 }  // namespace kuv

@@ -225,6 +225,8 @@ bool CCopyWorker::LocateSource(const CFileItem& item, std::string& source)
         return m_locator.FindDisc(disc, folder);
     };
     for (;;) {
+        // Stopped from the dialog while the prompt was open: an end between files, shown by none.
+        if (IsCancelled()) return false;
         std::string folder;
         if (m_locator.FindDisc(disc, folder)) {
             source = Join(folder, relative);
@@ -233,7 +235,7 @@ bool CCopyWorker::LocateSource(const CFileItem& item, std::string& source)
             m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
             return false;
         }
-        if (prompt == nullptr || disc < 1 || IsCancelled()) {
+        if (prompt == nullptr || disc < 1) {
             m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
             return false;
         }
@@ -251,9 +253,11 @@ bool CCopyWorker::CopyFileChunked(const std::string& source, const std::string& 
 {
     plat::CInputFile input;
     int attempts = 0;
+    errno = 0;
     while (!input.Open(source.c_str())) {
         if (++attempts == kAttempts) {
-            ShowSystemError(source, errno);
+            // A name that is no regular file (a FIFO, a device) is refused without an error number.
+            ShowSystemError(source, errno != 0 ? errno : EINVAL);
             return false;
         }
     }

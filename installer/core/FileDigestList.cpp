@@ -17,6 +17,20 @@ std::string FileNameOf(const char* path)
     return parts.fname + parts.ext;
 }
 
+// The key of a file name in the index: single-byte ASCII letters in lower case, both bytes of a
+// double-byte character as they are (its trail byte may look like a letter), as
+// plat::CompareNoCase compares.
+std::string FoldName(const std::string& name)
+{
+    std::string folded = name;
+    for (size_t i = 0; i < folded.size();) {
+        const size_t size = plat::CharSize(folded.data(), i, folded.size());
+        if (size == 1 && folded[i] >= 'A' && folded[i] <= 'Z') folded[i] = static_cast<char>(folded[i] - 'A' + 'a');
+        i += size;
+    }
+    return folded;
+}
+
 // The digest reads the opened file as it is now.
 class CInputFileDigestInput : public IDigestInput {
 public:
@@ -55,27 +69,32 @@ bool CFileDigestList::AddEntry(const char* path, uint64_t size, const char* dige
     entry.size = size;
     entry.digest = digest;
     entry.version = version;
+    m_byName[FoldName(entry.fileName)].push_back(m_entries.size());
     m_entries.push_back(std::move(entry));
     return true;
 }
 
-const DigestEntry* CFileDigestList::FindEntry(const char* path, int n) const
+const std::vector<size_t>* CFileDigestList::EntriesNamed(const char* path) const
 {
-    if (path == nullptr || n < 0) return nullptr;
+    if (path == nullptr) return nullptr;
     const std::string name = FileNameOf(path);
     if (name.empty()) return nullptr;
-    for (const DigestEntry& entry : m_entries) {
-        if (plat::CompareNoCase(entry.fileName.c_str(), name.c_str()) != 0) continue;
-        if (n == 0) return &entry;
-        --n;
-    }
-    return nullptr;
+    const auto found = m_byName.find(FoldName(name));
+    return found == m_byName.end() ? nullptr : &found->second;
+}
+
+const DigestEntry* CFileDigestList::FindEntry(const char* path, int n) const
+{
+    const std::vector<size_t>* named = EntriesNamed(path);
+    if (named == nullptr || n < 0 || static_cast<size_t>(n) >= named->size()) return nullptr;
+    return &m_entries[(*named)[static_cast<size_t>(n)]];
 }
 
 int32_t CFileDigestList::CheckFile(const char* path, DigestProgress& progress,
                                    const std::atomic<bool>& cancel) const
 {
-    if (FindEntry(path, 0) == nullptr) return kCheckNotListed;
+    const std::vector<size_t>* named = EntriesNamed(path);
+    if (named == nullptr) return kCheckNotListed;
 
     plat::CInputFile file;
     if (!file.Open(path)) return kCheckCannotOpen;
@@ -93,18 +112,17 @@ int32_t CFileDigestList::CheckFile(const char* path, DigestProgress& progress,
     int32_t result = kCheckNotListed;
     int32_t matchedVersion = 0;
     bool matched = false;
-    for (int n = 0;; ++n) {
-        const DigestEntry* entry = FindEntry(path, n);
-        if (entry == nullptr) break;
+    for (size_t index : *named) {
+        const DigestEntry& entry = m_entries[index];
         if (!matched) {
-            if (entry->size == size && entry->digest == digest) {
+            if (entry.size == size && entry.digest == digest) {
                 matched = true;
-                matchedVersion = entry->version;
+                matchedVersion = entry.version;
                 result = kCheckCorrect;
             } else {
-                result = entry->size == size ? kCheckDigestDiffers : kCheckSizeDiffers;
+                result = entry.size == size ? kCheckDigestDiffers : kCheckSizeDiffers;
             }
-        } else if (entry->version > matchedVersion) {
+        } else if (entry.version > matchedVersion) {
             result = kCheckOldVersion;
         }
     }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "installer/core/Md5Digest.h"
@@ -53,7 +54,13 @@ public:
     size_t GetCount() const { return m_entries.size(); }
 
 private:
+    // Positions of the entries of one file name, in the order added (null when none).
+    const std::vector<size_t>* EntriesNamed(const char* path) const;
+
     std::vector<DigestEntry> m_entries;   // in the order added
+    // Entry positions by file name with ASCII letters folded, so a long list is not searched
+    // from its start for every file checked.
+    std::unordered_map<std::string, std::vector<size_t>> m_byName;
 };
 
 }  // namespace inst

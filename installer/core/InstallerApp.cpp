@@ -187,6 +187,8 @@ bool CInstallerApp::LoadSetupIni(StartResult& failure)
     }
     if (!plat::FileExists(path.c_str())) {
         m_shell.MessageBox(kSetupIniMissingText, "ERROR", MB_ICON_ERROR);
+        // With the current folder as base, the second box tells where it was looked for last.
+        if (IsCurrentDirBase()) m_shell.MessageBox(path.c_str(), "ERROR", MB_ICON_ERROR);
         failure = StartResult::kNoSetupIni;
         return false;
     }

@@ -210,6 +210,8 @@ TEST(CopyWorkerTest, DiscPromptCancelAsksWhetherToStopAndNoAsksForTheDiscAgain)
         {"cancel, no, then the disc", {plat::ID_CANCEL, plat::ID_OK}, {plat::ID_NO}, true, 2},
         {"cancel, no, cancel, yes", {plat::ID_CANCEL, plat::ID_CANCEL}, {plat::ID_NO, plat::ID_YES}, false, 2},
         {"cancel, yes", {plat::ID_CANCEL}, {plat::ID_YES}, false, 1},
+        // The dialog's own cancel, answered Yes while the prompt was open, then OK at the prompt.
+        {"stopped from the dialog, then OK", {-1}, {}, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,8 +224,14 @@ TEST(CopyWorkerTest, DiscPromptCancelAsksWhetherToStopAndNoAsksForTheDiscAgain)
         AddItem(list, 1, "two.dat", 20, 2);
         ScriptedUser user;
         size_t discTurn = 0, stopTurn = 0;
+        inst::CInstallRecord record;
+        inst::CCopyWorker worker(&list, drive.Settings(), user, record);
         user.onDisc = [&](int disc, const std::function<bool()>&) {
-            const int answer = c.discAnswers.at(discTurn++);
+            int answer = c.discAnswers.at(discTurn++);
+            if (answer == -1) {
+                worker.Cancel();
+                answer = plat::ID_OK;
+            }
             if (answer == plat::ID_OK) drive.Insert(disc);
             return answer;
         };
@@ -231,8 +239,6 @@ TEST(CopyWorkerTest, DiscPromptCancelAsksWhetherToStopAndNoAsksForTheDiscAgain)
             EXPECT_EQ(text, "中断しますか？");
             return c.stopAnswers.at(stopTurn++);
         };
-        inst::CInstallRecord record;
-        inst::CCopyWorker worker(&list, drive.Settings(), user, record);
         worker.Run();
         EXPECT_EQ(worker.IsCompleted(), c.completed);
         EXPECT_EQ(static_cast<int>(user.discsAsked.size()), c.prompts);
@@ -242,6 +248,60 @@ TEST(CopyWorkerTest, DiscPromptCancelAsksWhetherToStopAndNoAsksForTheDiscAgain)
         // What was copied before the stop is on the record for the rollback.
         EXPECT_EQ(RecordedFiles(record).front(), drive.InstallLogical() + "\\one.dat");
     }
+}
+
+// The disc prompt's wording follows the media type; a media type without one cannot ask, so a
+// missing disc fails the copy.
+TEST(CopyWorkerTest, TheMediaTypeChoosesTheDiscPrompt)
+{
+    struct Case {
+        int mediaType;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {1, {"Disc2をDVD-ROMドライブに入れてOKを押して下さい。", "中断しますか？"}},
+        {0, {"Disc2をCD-ROMドライブに入れてOKを押して下さい。", "中断しますか？"}},
+        {2, {CopyFailed("two.dat")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mediaType);
+        DiscDrive drive;
+        drive.AddFile(1, "one.dat", "1");
+        inst::CFileList list;
+        list.SetName(drive.InstallLogical().c_str());
+        AddItem(list, 0, "two.dat", 1, 2);
+        ScriptedUser user;
+        user.onBox = [](const std::string&) { return plat::ID_YES; };
+        inst::CInstallRecord record;
+        inst::CopySettings settings = drive.Settings();
+        settings.mediaType = c.mediaType;
+        inst::CCopyWorker worker(&list, settings, user, record);
+        worker.Run();
+        EXPECT_FALSE(worker.IsCompleted());
+        EXPECT_EQ(user.asked, c.asked);
+    }
+}
+
+// A listed name that is a FIFO on the disc is refused at open instead of blocking the copy.
+TEST(CopyWorkerTest, ASourceThatIsNoRegularFileFailsWithoutBlocking)
+{
+    DiscDrive drive;
+    drive.AddFile(1, "readme.txt", "");
+    ASSERT_EQ(mkfifo((drive.DiscHost(1) + "/pipe.dat").c_str(), 0644), 0);
+    inst::CFileList list;
+    list.SetName(drive.InstallLogical().c_str());
+    AddItem(list, 0, "pipe.dat", 1, 1);
+    ScriptedUser user;
+    inst::CInstallRecord record;
+    inst::CCopyWorker worker(&list, drive.Settings(), user, record);
+    worker.Run();
+    EXPECT_FALSE(worker.IsCompleted());
+    ASSERT_EQ(user.asked.size(), 2u);
+    const std::string source = drive.Dir().LogicalOf("drive\\pipe.dat") + "\n";
+    EXPECT_EQ(user.asked[0].compare(0, source.size(), source), 0) << user.asked[0];
+    EXPECT_GT(user.asked[0].size(), source.size());   // the system's text follows
+    EXPECT_EQ(user.asked[1], CopyFailed("pipe.dat"));
+    EXPECT_TRUE(RecordedFiles(record).empty());
 }
 
 TEST(CopyWorkerTest, AFileMissingFromTheRightDiscFailsInsteadOfAskingForTheDiscAgain)

@@ -94,6 +94,21 @@ TEST(DibPictureTest, RefusedFilesLeaveNoPicture)
     EXPECT_FALSE(picture.Load(dir.LogicalOf("Cover.bmp").c_str(), nullptr));
 }
 
+TEST(DibPictureTest, WithoutTheDecoderLibraryNothingLoads)
+{
+    testsupport::TempDir dir;
+    dir.WriteHostFile("Cover.bmp", TwoByTwoBmp());
+    dir.WriteHostFile("NotALibrary.so", "text");
+    inst::CDecoderDll library;
+    EXPECT_FALSE(library.LoadGrpDec(dir.LogicalOf("Graphic.dll").c_str()));
+    EXPECT_FALSE(library.LoadGrpDec(dir.LogicalOf("NotALibrary.so").c_str()));
+    EXPECT_EQ(library.GetGrpDec(), nullptr);
+    // The test program's folder holds no Graphic.so, as a setup started without its library.
+    CDibPicture picture;
+    EXPECT_FALSE(picture.Load(dir.LogicalOf("Cover.bmp").c_str()));
+    EXPECT_FALSE(picture.HasPicture());
+}
+
 TEST(DibPictureTest, CreateBoundsTheByteSizeInSixtyFourBits)
 {
     CDibPicture picture;

@@ -70,6 +70,10 @@ TEST_F(FileCheckTest, DigestListTakesOnlyWellFormedEntriesAndFindsThemByFileName
     const inst::DigestEntry* kana = list.FindEntry("x\\表示.TXT", 0);
     ASSERT_NE(kana, nullptr);
     EXPECT_EQ(kana->fileName, "表示.txt");
+    // The trail bytes of ア and ヂ are 'A' and 'a': the two names are different names.
+    ASSERT_TRUE(list.AddEntry("ア.bin", 5, digest.c_str(), 0));
+    EXPECT_EQ(list.FindEntry("ヂ.bin", 0), nullptr);
+    EXPECT_NE(list.FindEntry("ア.BIN", 0), nullptr);
 }
 
 TEST_F(FileCheckTest, CheckTable)

@@ -87,7 +87,7 @@ TEST_F(UninstallTest, ASaveFolderThatIsALinkGoesAsTheLink)
 TEST_F(UninstallTest, MadeFoldersValueIsUsedOnlyForTheInstallFoldersOwnChain)
 {
     struct Case {
-        const char* madeDir;   // "~" the home folder, "=" taken as it stands, else below home
+        const char* madeDir;   // "~" the home folder, "=" taken as it stands, null no value, else below home
         bool gamesStays;
         bool titleStays;
     };
@@ -98,17 +98,22 @@ TEST_F(UninstallTest, MadeFoldersValueIsUsedOnlyForTheInstallFoldersOwnChain)
         {"=\\", true, true},             // the root
         {"=Games", true, true},          // relative: names no folder of this system
         {"Elsewhere", true, true},       // not above the install folder
+        {nullptr, true, true},           // every folder existed: the install folder stays
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.madeDir);
+        SCOPED_TRACE(c.madeDir == nullptr ? "none" : c.madeDir);
         host.shortcutFolders.clear();
         fs::create_directories(home.HostOf("Elsewhere"));
         Install(target);
-        const std::string value = c.madeDir;
+        const std::string value = c.madeDir == nullptr ? std::string() : c.madeDir;
         const std::string made = value == "~"    ? home.Logical()
                                  : value[0] == '=' ? value.substr(1)
                                                    : home.LogicalOf(value);
-        SetValue(target, "MAKE_DIR", made);
+        if (c.madeDir == nullptr) {
+            registry.DeleteValue(RegHive::kCurrentUser, GameKey(target).c_str(), "MAKE_DIR");
+        } else {
+            SetValue(target, "MAKE_DIR", made);
+        }
 
         Uninstall(target, true);
 
@@ -116,6 +121,8 @@ TEST_F(UninstallTest, MadeFoldersValueIsUsedOnlyForTheInstallFoldersOwnChain)
         EXPECT_TRUE(fs::is_directory(home.HostOf("Elsewhere")));
         EXPECT_EQ(fs::exists(home.HostOf("Games/Title")), c.titleStays);
         EXPECT_EQ(fs::exists(home.HostOf("Games")), c.gamesStays);
+        // The sub-folders the listed files emptied go in every case.
+        EXPECT_FALSE(fs::exists(home.HostOf("Games/Title/data")));
         fs::remove_all(home.HostOf("Games"));
     }
 }
