@@ -3,9 +3,15 @@
 // question before it closes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/types.h>
 
 #include <QLabel>
 #include <QMessageBox>
@@ -16,9 +22,12 @@
 #include "installer/ui/MainMenuDlg.h"
 #include "platform/HostPath.h"
 #include "platform/qt/GameMessageBox.h"
+#include "platform/qt/InstanceLock.h"
 #include "tests/installer/qt/SampleInstallHarness.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string TextOf(QWidget& menu, int id)
 {
@@ -81,6 +90,84 @@ TEST(MainMenu, ButtonsFollowTheInstallationAndClosingAsksFirst)
         EXPECT_EQ((std::vector<std::string>{"終了しますか？|" + caption, "終了しますか？|" + caption}), questions);
         plat::SetMessageBoxHookForTesting(nullptr);
     });
+}
+
+// The menu's install button over the harness's answers.
+class AnsweredMenu : public inst::CMainMenuDlg {
+public:
+    AnsweredMenu(inst::CInstallerApp& app, const plat::CMountTable* mounts)
+        : CMainMenuDlg(app, mounts), m_app(app), m_mounts(mounts)
+    {
+    }
+
+protected:
+    std::unique_ptr<inst::IInstallFlowUi> MakeFlowUi() override
+    {
+        return insttest::MakeHarnessFlowUi(m_app, m_mounts, false);
+    }
+
+private:
+    inst::CInstallerApp& m_app;
+    const plat::CMountTable* m_mounts;
+};
+
+// Processes whose working folder is the folder (the started game).
+std::vector<pid_t> ProcessesIn(const fs::path& folder)
+{
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ignored;
+        if (fs::equivalent(fs::read_symlink(entry.path() / "cwd", ignored), folder, ignored)) {
+            found.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+    }
+    return found;
+}
+
+TEST(MainMenu, InstallButtonInstallsAndThenStartsTheGame)
+{
+    insttest::CSampleInstall install;
+    std::string disc;
+    ASSERT_TRUE(plat::ToLogicalPath(insttest::CSampleInstall::DiscHost(1), disc));
+    std::string title;
+    std::string gameFolder;   // host path
+    insttest::CMenuShell shell(install.RuntimeHost(), [&](inst::CInstallerApp& app) {
+        title = org::ToStdString(app.Setting(inst::SET_TITLE));
+        AnsweredMenu menu(app, &install.Mounts());
+        menu.show();
+        menu.findChild<QPushButton*>(QStringLiteral("1009"))->click();
+        ASSERT_TRUE(app.IsInstalled());
+        org::CString installed;
+        ASSERT_TRUE(app.GetInstallPath(installed, 0));
+        ASSERT_TRUE(plat::ResolvePath(org::ToStdString(installed).c_str(), gameFolder));
+        EXPECT_EQ("ゲーム実行", TextOf(menu, 1009));
+        EXPECT_TRUE(Enabled(menu, 1006));
+        EXPECT_TRUE(menu.isVisible());
+
+        // Now the button starts the game and the menu closes.
+        menu.findChild<QPushButton*>(QStringLiteral("1009"))->click();
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(QDialog::Accepted, menu.result());
+    });
+    inst::CInstallerApp app(shell, install.Registry());
+    app.SetProgramPath(disc.c_str(), "Installer");
+    EXPECT_EQ(inst::StartResult::kMainMenuRun, app.Start({"1", disc}));
+
+    // The game runs from its folder and holds its lock.
+    plat::CInstanceLock lock(title, {}, install.RuntimeHost());
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!lock.IsRunning() && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(lock.IsRunning());
+    const std::vector<pid_t> games = ProcessesIn(gameFolder);
+    EXPECT_FALSE(games.empty());
+    for (pid_t pid : games) ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200 && lock.IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(lock.IsRunning());
 }
 
 }  // namespace

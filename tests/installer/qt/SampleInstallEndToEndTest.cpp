@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -109,6 +110,15 @@ TEST(SampleInstallEndToEnd, InstalledGameStartsFromItsShortcut)
         game.kill();
         game.waitForFinished(5000);
     }
+}
+
+TEST(SampleInstallEndToEnd, CheckAfterInstallFindsEveryFileAsListed)
+{
+    // The digests the build wrote for the discs against the installed files, through the
+    // install flow's own check.
+    insttest::CSampleInstall install;
+    ASSERT_EQ(inst::InstallOutcome::kInstalled, install.Install(true));
+    EXPECT_EQ(std::vector<std::string>{u8"正常にインストールされました。"}, install.Boxes());
 }
 
 }  // namespace

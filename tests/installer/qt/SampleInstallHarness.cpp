@@ -59,8 +59,8 @@ public:
     }
     void RunMainMenu(inst::CInstallerApp& app) override
     {
-        HarnessFlowUi ui(app, &m_mounts, m_withFileCheck);
-        outcome = inst::CInstallFlow(app, ui).Run();
+        std::unique_ptr<inst::IInstallFlowUi> ui = MakeHarnessFlowUi(app, &m_mounts, m_withFileCheck);
+        outcome = inst::CInstallFlow(app, *ui).Run();
         org::CString folder;
         if (app.GetInstallPath(folder, 0)) installFolder = org::ToStdString(folder);
     }
@@ -74,6 +74,12 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<inst::IInstallFlowUi> MakeHarnessFlowUi(inst::CInstallerApp& app, const plat::CMountTable* mounts,
+                                                        bool withFileCheck)
+{
+    return std::make_unique<HarnessFlowUi>(app, mounts, withFileCheck);
+}
 
 CSampleInstall::CSampleInstall()
     : m_registry(m_temp.LogicalOf("home\\.config\\kuv").c_str()), m_mounts(m_temp.HostOf("mounts"))

@@ -48,6 +48,11 @@ private:
     std::string m_installFolder;
 };
 
+// The install flow's dialogs as the harness answers them: the choice dialogs with OK (the file
+// check box as given), the copy and the check in their real dialogs.
+std::unique_ptr<inst::IInstallFlowUi> MakeHarnessFlowUi(inst::CInstallerApp& app, const plat::CMountTable* mounts,
+                                                        bool withFileCheck);
+
 // The desktop shell with the main menu's run handed to the test (the app as mode 1 opens it).
 class CMenuShell : public inst::CQtInstallerShell {
 public:
