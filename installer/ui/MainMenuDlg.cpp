@@ -90,7 +90,9 @@ CMainMenuDlg::CMainMenuDlg(CInstallerApp& app, const plat::CMountTable* mounts, 
     layout->addWidget(group, 1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    LoadCover();
+    // Without the library or the picture the control stays empty.
+    char folder[4096];
+    if (GetExecPath(folder, sizeof folder)) SetCover((WithBackslash(folder) + "Cover.png").c_str());
     UpdateButtons();
     if (!IsManualEnabled()) {
         EnableDlgItem(this, 1005, false);
@@ -100,18 +102,17 @@ CMainMenuDlg::CMainMenuDlg(CInstallerApp& app, const plat::CMountTable* mounts, 
 
 CMainMenuDlg::~CMainMenuDlg() = default;
 
-void CMainMenuDlg::LoadCover()
+bool CMainMenuDlg::SetCover(const char* file)
 {
-    // The relaunch put the disc's cover beside the program; without it the picture stays empty.
-    char folder[4096];
-    if (!GetExecPath(folder, sizeof folder)) return;
     CDibPicture picture;
-    const std::string file = WithBackslash(folder) + "Cover.png";
-    if (!picture.Load(file.c_str()) || !picture.Resize(kCoverWidth, kCoverHeight)) return;
-    // Blue, green, red, alpha in memory is ARGB32 on a little-endian host; the cover is opaque.
+    if (file == nullptr || !picture.Load(file) || !picture.Resize(kCoverWidth, kCoverHeight)) return false;
+    auto* label = qobject_cast<QLabel*>(GetDlgItem(this, 1012));
+    if (label == nullptr) return false;
+    // Blue, green, red, alpha in memory is RGB32 on a little-endian host; the cover is opaque.
     const QImage image(picture.GetPixels(), picture.GetWidth(), picture.GetHeight(), picture.GetWidth() * 4,
                        QImage::Format_RGB32);
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(this, 1012))) label->setPixmap(QPixmap::fromImage(image.copy()));
+    label->setPixmap(QPixmap::fromImage(image.copy()));
+    return true;
 }
 
 void CMainMenuDlg::UpdateButtons()

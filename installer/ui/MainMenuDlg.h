@@ -27,6 +27,11 @@ public:
     // one otherwise.
     void UpdateButtons();
 
+    // Shows the picture file (logical name) scaled to 201 x 240 in the picture control; false,
+    // with the control left as it was, when it cannot be decoded. The menu opens with the
+    // "Cover.png" beside the program, where the relaunch put the disc's cover.
+    bool SetCover(const char* file);
+
     void OnInstall();
     void OnDirectX();
     void OnUninstall();
@@ -40,7 +45,6 @@ protected:
     virtual std::unique_ptr<IInstallFlowUi> MakeFlowUi();
 
 private:
-    void LoadCover();
     bool TellIfGameRunning();
 
     CInstallerApp& m_app;

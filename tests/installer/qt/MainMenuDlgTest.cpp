@@ -13,10 +13,13 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "installer/core/DibPicture.h"
 #include "installer/core/InstallerApp.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/MainMenuDlg.h"
@@ -64,6 +67,27 @@ TEST(MainMenu, ButtonsFollowTheInstallationAndClosingAsksFirst)
         EXPECT_EQ(caption, TextOf(menu, 1011));
         EXPECT_EQ("インストール", TextOf(menu, 1009));
         EXPECT_FALSE(Enabled(menu, 1006));
+
+        // The disc's cover through the disc's decoder library, scaled into the picture control.
+        auto* cover = menu.findChild<QLabel*>(QStringLiteral("1012"));
+        EXPECT_FALSE(menu.SetCover((disc + "\\missing.png").c_str()));
+        ASSERT_TRUE(inst::g_DecoderDll.LoadGrpDec((disc + "\\System\\Graphic.so").c_str()));
+        ASSERT_TRUE(menu.SetCover((disc + "\\Cover.png").c_str()));
+        const QImage shown = cover->pixmap().toImage();
+        EXPECT_EQ(QSize(201, 240), shown.size());
+        QImage expected(QString::fromStdString(insttest::CSampleInstall::DiscHost(1) + "/Cover.png"));
+        ASSERT_FALSE(expected.isNull());
+        expected = expected.convertToFormat(QImage::Format_RGB32);
+        // The middle of the cover shows the middle of the picture (the colours of a smooth area
+        // survive the scaling within a few steps).
+        const QRgb got = shown.pixel(100, 120);
+        const QRgb want = expected.pixel(expected.width() / 2, expected.height() / 2);
+        EXPECT_NEAR(qRed(want), qRed(got), 24);
+        EXPECT_NEAR(qGreen(want), qGreen(got), 24);
+        EXPECT_NEAR(qBlue(want), qBlue(got), 24);
+        bool varied = false;
+        for (int y = 0; y < shown.height() && !varied; y += 8) varied = shown.pixel(0, y) != shown.pixel(100, 120);
+        EXPECT_TRUE(varied) << "the cover is one colour";
         for (int id : {1005, 1007, 1008, 1009, 1010}) EXPECT_TRUE(Enabled(menu, id)) << id;
     });
 
