@@ -1,6 +1,7 @@
 // The settings sheet of the sample game on the program's Qt window (offscreen): opened from the
-// menu and from the message window's button, played through its widgets; OK reaches config.inf,
-// Cancel changes nothing, neither the settings nor what the player hears.
+// menu, the title's button and the message window's button, played through its widgets; OK
+// reaches config.inf and leaves the title as it was, Cancel changes nothing, neither the settings
+// nor what the player hears.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -188,6 +189,38 @@ TEST_F(ConfigSheetQtTest, OkFromTheMenuStoresTheTextSpeedAndTheMusicVolumeInConf
     ASSERT_TRUE(kuv::LoadConfig(stored, "config.inf"));
     EXPECT_EQ(stored.messageSpeed, 55);
     EXPECT_EQ(stored.sound[kuv::SND_CH_BGM].volume, 100);
+}
+
+TEST_F(ConfigSheetQtTest, OkOverTheTitleKeepsTheTitleOnScreenAndItsStartWorks)
+{
+    ASSERT_TRUE(app.InitInstance());
+    app.GetConfig().effectSpeed = 0;
+    RunUntil([&] { return app.GetGamenCount() == 1; });
+    ASSERT_EQ(app.GetGamenCount(), 1);
+    for (int pass = 0; pass < 20; ++pass) Pass();
+    auto moonShown = [&] {
+        // The moon of the title picture (250, 240, 210), drawn a step low in each channel.
+        const QRgb moon = Window()->Surface()->Picture().pixel(160, 130);
+        return qRed(moon) >= 248 && qGreen(moon) >= 238 && qGreen(moon) <= 240 && qBlue(moon) >= 208 && qBlue(moon) <= 210;
+    };
+    ASSERT_TRUE(moonShown());
+
+    // The title's third button.
+    RunSheet([&] { Click(QPoint(400, 424)); },
+             [&](QDialog& dialog) {
+                 Control<QSlider>(ShowPage(dialog, 0), 1236)->setValue(200);   // the window's red
+                 QTest::mouseClick(SheetButton(dialog, QStringLiteral("OK")), Qt::LeftButton);
+             });
+    EXPECT_EQ(app.GetConfig().mesWnd.red, 200);
+    for (int pass = 0; pass < 5; ++pass) Pass();
+    EXPECT_EQ(app.GetGamenCount(), 1);
+    EXPECT_TRUE(moonShown());
+
+    Click(QPoint(400, 320));   // start
+    RunUntil([&] { return app.GetGamenCount() == 0 && AtClickWait(); });
+    EXPECT_TRUE(AtClickWait());
+    EXPECT_EQ(app.GetMainWnd()->GetMesWnd()->GetWindowColor().red, 200);
+    app.ExitInstance();
 }
 
 TEST_F(ConfigSheetQtTest, CancelFromTheMessageWindowButtonChangesNothing)
