@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FolderMatch.h"
 #include "platform/HostPath.h"
 #include "platform/Sjis.h"
 #include "platform/TextCodec.h"
@@ -50,21 +51,6 @@ private:
     int m_fd;
 };
 
-bool EqualIgnoringAsciiCase(const std::string& a, const char* b)
-{
-    // UTF-8 bytes of non-ASCII characters are all >= 0x80, so folding single bytes is exact.
-    const size_t length = std::strlen(b);
-    if (length != a.size()) return false;
-    for (size_t i = 0; i < length; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // The entry of the open folder called name (UTF-8), links not followed: the exact name when
 // present, else the first name in byte order that matches ignoring ASCII case.
 bool FindIn(int folderFd, const std::string& name, std::string& found)
@@ -81,17 +67,8 @@ bool FindIn(int folderFd, const std::string& name, std::string& found)
         close(listFd);
         return false;
     }
-    bool any = false;
-    std::string best;
-    while (const dirent* entry = readdir(dir)) {
-        if (!EqualIgnoringAsciiCase(name, entry->d_name)) continue;
-        if (!any || best.compare(entry->d_name) > 0) {
-            best = entry->d_name;
-            any = true;
-        }
-    }
+    const bool any = FirstNameIgnoringAsciiCase(dir, name, found);
     closedir(dir);
-    if (any) found = std::move(best);
     return any;
 }
 

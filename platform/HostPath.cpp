@@ -12,6 +12,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/FolderMatch.h"
 #include "platform/Sjis.h"
 #include "platform/TextCodec.h"
 
@@ -78,21 +79,6 @@ bool IsHostFolder(const std::string& hostPath)
     return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool EqualIgnoringAsciiCase(const std::string& a, const char* b)
-{
-    // UTF-8 bytes of non-ASCII characters are all >= 0x80, so folding single bytes is exact.
-    const size_t length = std::strlen(b);
-    if (length != a.size()) return false;
-    for (size_t i = 0; i < length; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // The entry of folder called name: the exact name when present, otherwise the first name in
 // byte order that matches ignoring ASCII case, so the choice never depends on directory order.
 bool FindEntry(const std::string& folder, const std::string& name, std::string& found)
@@ -103,17 +89,8 @@ bool FindEntry(const std::string& folder, const std::string& name, std::string& 
     }
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return false;
-    std::string best;
-    bool any = false;
-    while (const dirent* entry = readdir(dir)) {
-        if (!EqualIgnoringAsciiCase(name, entry->d_name)) continue;
-        if (!any || best.compare(entry->d_name) > 0) {
-            best = entry->d_name;
-            any = true;
-        }
-    }
+    const bool any = FirstNameIgnoringAsciiCase(dir, name, found);
     closedir(dir);
-    if (any) found = std::move(best);
     return any;
 }
 
@@ -449,7 +426,10 @@ bool GetCurrentFolder(std::string& logical)
     return CurrentHostFolder(host) && ToLogicalPath(host, logical);
 }
 
-bool GetProgramFolder(std::string& logical)
+namespace {
+
+// The running program's file as a host path, from /proc/self/exe.
+bool ProgramHostFile(std::string& host)
 {
     std::string buffer(256, '\0');
     for (;;) {
@@ -462,8 +442,24 @@ bool GetProgramFolder(std::string& logical)
         buffer.resize(buffer.size() * 2);
     }
     if (buffer.empty() || buffer[0] != '/') return false;
-    DropLastHostComponent(buffer);
-    return ToLogicalPath(buffer, logical);
+    host = std::move(buffer);
+    return true;
+}
+
+}  // namespace
+
+bool GetProgramFile(std::string& logical)
+{
+    std::string host;
+    return ProgramHostFile(host) && ToLogicalPath(host, logical);
+}
+
+bool GetProgramFolder(std::string& logical)
+{
+    std::string host;
+    if (!ProgramHostFile(host)) return false;
+    DropLastHostComponent(host);
+    return ToLogicalPath(host, logical);
 }
 
 bool GetDiskSpace(const char* logical, uint64_t& freeBytes, uint64_t& totalBytes)

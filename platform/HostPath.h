@@ -65,9 +65,10 @@ bool ListFolder(const char* logicalFolder, std::vector<FolderEntry>& entries);
 bool WalkFiles(const char* logicalFolder, std::vector<std::string>& relativeNames);
 
 // The process's current folder and the running program's folder, as logical names without a
-// trailing separator (the root itself is "\").
+// trailing separator (the root itself is "\"), and the running program's file.
 bool GetCurrentFolder(std::string& logical);
 bool GetProgramFolder(std::string& logical);
+bool GetProgramFile(std::string& logical);
 
 // Free space for the caller and total size of the file system holding the path; false on failure.
 bool GetDiskSpace(const char* logical, uint64_t& freeBytes, uint64_t& totalBytes);

@@ -13,22 +13,6 @@ extern char** environ;
 
 namespace plat {
 
-bool GetProgramFile(std::string& logical)
-{
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) return false;
-        if (static_cast<size_t>(length) < buffer.size()) {
-            buffer.resize(static_cast<size_t>(length));
-            break;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    if (buffer.empty() || buffer[0] != '/') return false;
-    return ToLogicalPath(buffer, logical);
-}
-
 bool StartDetachedProcess(const char* logicalProgram, const std::vector<std::string>& arguments,
                           const char* logicalWorkingFolder)
 {

@@ -1,13 +1,10 @@
-// The running program's own file, and starting other programs without waiting for them.
+// Starting other programs without waiting for them.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace plat {
-
-// Logical name of the running program's file (from /proc/self/exe).
-bool GetProgramFile(std::string& logical);
 
 // Starts a program (logical name) with the arguments as they stand (UTF-8, handed to the program
 // unchanged) in the working folder (logical; empty keeps the current one), in a session and
