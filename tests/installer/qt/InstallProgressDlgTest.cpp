@@ -136,7 +136,9 @@ TEST(InstallProgressDlgTest, TheCaptionShowsTheFileAndGrowsByADotAboutOnceASecon
     // Late timer ticks on a busy machine can only delay a caption, never bring one early.
     EXPECT_GE(captions[1].second, 1000);
     EXPECT_LT(captions[1].second, 5000);
-    EXPECT_GE(captions[3].second - captions[2].second, 1000);
+    // Each caption is seen at the next 20 ms poll, so the gap between two seen changes can fall
+    // short of the real one by a poll's length.
+    EXPECT_GE(captions[3].second - captions[2].second, 1000 - 50);
 }
 
 // The cancel button holds the copy while it asks; No lets it go on, Yes stops it before the next
