@@ -5,6 +5,7 @@
 #include "foundation/File.h"
 #include "foundation/IniFile.h"
 #include "foundation/PathUtil.h"
+#include "platform/HostPath.h"
 #include "platform/Mounts.h"
 
 namespace inst {
@@ -40,10 +41,40 @@ bool CDiscLocator::FindDisc(int discNo, std::string& folder) const
         return true;
     }
     std::vector<std::string> mounts;
-    if (m_mounts == nullptr || !m_mounts->ListOpticalMounts(mounts)) return false;
-    for (const std::string& mount : mounts) {
-        if (DiscInFolder(mount) == discNo) {
-            folder = mount;
+    if (m_mounts != nullptr && m_mounts->ListOpticalMounts(mounts)) {
+        for (const std::string& mount : mounts) {
+            if (DiscInFolder(mount) == discNo) {
+                folder = mount;
+                return true;
+            }
+        }
+    }
+    return FindBesideSource(discNo, folder);
+}
+
+bool CDiscLocator::FindBesideSource(int discNo, std::string& folder) const
+{
+    // Only a copied disc of this game has its fellow discs beside it; a disc in a drive shows only
+    // itself, and the folders beside its mount point are not discs.
+    if (m_mounts == nullptr || DiscInFolder(m_sourceFolder) == 0 ||
+        m_mounts->IsOnOpticalDisc(m_sourceFolder.c_str()))
+        return false;
+    const int size = static_cast<int>(m_sourceFolder.size()) + 2;
+    std::vector<char> source(m_sourceFolder.begin(), m_sourceFolder.end());
+    source.resize(static_cast<size_t>(size), '\0');
+    RemoveBackslash(source.data(), size);
+    std::vector<char> parent(static_cast<size_t>(size));
+    // The source folder's own name counts as the file name here.
+    if (!GetDirectory(parent.data(), size, source.data()) || parent[0] == '\0') return false;
+    std::vector<plat::FolderEntry> entries;
+    if (!plat::ListFolder(parent.data(), entries)) return false;
+    for (const plat::FolderEntry& entry : entries) {
+        if (!entry.isFolder || entry.isLink) continue;
+        std::string candidate = parent.data();
+        AddBackslash(candidate);
+        candidate += entry.name;
+        if (DiscInFolder(candidate) == discNo) {
+            folder = candidate;
             return true;
         }
     }

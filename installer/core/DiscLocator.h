@@ -1,5 +1,6 @@
 // Finds the folder that holds a given disc of the game: the folder the setup program was started
-// from, or a mounted optical disc (iso9660 or udf). A folder holds disc N of this game when its
+// from, a mounted optical disc (iso9660 or udf), or, when the setup program was started from a
+// folder on a hard disk, a folder beside it (discs copied to disk sit side by side). A folder holds disc N of this game when its
 // "Installer.ini" has [SYSTEM] TITLE equal to the game title and DISC equal to N (a disc set
 // whose ini names no DISC is one disc, disc 1). The mount table is read on every call, so a disc
 // inserted while the user is asked for it is found.
@@ -23,11 +24,14 @@ public:
     int DiscInFolder(const std::string& folder) const;
 
     // The folder of disc discNo: the source folder when it holds that disc, else the first
-    // mounted optical disc that does. Files that name no disc (discNo < 1) are in the source
+    // mounted optical disc that does, else (only when the source folder is a disc of this game on no optical disc)
+    // the first folder beside the source folder, in name order, that does. Files that name no disc (discNo < 1) are in the source
     // folder. False when the disc is nowhere to be found.
     bool FindDisc(int discNo, std::string& folder) const;
 
 private:
+    bool FindBesideSource(int discNo, std::string& folder) const;
+
     std::string m_sourceFolder;
     std::string m_title;
     const plat::CMountTable* m_mounts;

@@ -598,4 +598,28 @@ TEST(DiscLocatorTest, KnowsADiscByTitleAndNumber)
     }
 }
 
+// Discs copied to a hard disk sit side by side: the other discs are found beside the folder the
+// setup program started from, but never beside a mounted disc, whose neighbours are no discs.
+TEST(DiscLocatorTest, FindsCopiedDiscsBesideTheStartFolderOnlyOnAHardDisk)
+{
+    testsupport::TempDir dir;
+    dir.WriteHostFile("copies/DISC1/Installer.ini", "[SYSTEM]\r\nTITLE=Sample Game\r\nDISC=1\r\n");
+    dir.WriteHostFile("copies/DISC2/Installer.ini", "[SYSTEM]\r\nTITLE=Sample Game\r\nDISC=2\r\n");
+    dir.WriteHostFile("copies/OTHER3/Installer.ini", "[SYSTEM]\r\nTITLE=Other Game\r\nDISC=3\r\n");
+    for (const bool optical : {false, true}) {
+        SCOPED_TRACE(optical ? "started from a mounted disc" : "started from a hard disk");
+        dir.WriteHostFile("mounts", "/dev/sda1 / ext4 rw 0 0\n" +
+                                        (optical ? "/dev/sr0 " + dir.HostOf("copies/DISC1") + " iso9660 ro 0 0\n"
+                                                 : std::string()));
+        const plat::CMountTable mounts(dir.HostOf("mounts"));
+        const inst::CDiscLocator locator(dir.LogicalOf("copies\\DISC1"), "Sample Game", &mounts);
+        std::string folder;
+        EXPECT_EQ(locator.FindDisc(2, folder), !optical);
+        if (!optical) {
+            EXPECT_EQ(folder, dir.LogicalOf("copies\\DISC2"));
+        }
+        EXPECT_FALSE(locator.FindDisc(3, folder));   // another game's disc
+    }
+}
+
 }  // namespace
