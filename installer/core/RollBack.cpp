@@ -46,17 +46,7 @@ void RollBackInstall(const CreatedByRun& created, const UninstallTarget& target,
         for (const std::string& file : created.files) {
             std::string relative;
             if (Locate(file, installFolder, relative) == Place::kInside) {
-                int error = 0;
-                const plat::RemoveStatus status = RetryWhileBusy(
-                    [&] {
-                        const plat::RemoveStatus s = folder.RemoveFile(relative.c_str());
-                        error = errno;
-                        return s;
-                    },
-                    10, 1000, options.sleep);
-                if (status != plat::RemoveStatus::kRemoved && status != plat::RemoveStatus::kMissing) {
-                    progress.ShowMessage(FailureText(WithoutTrailingSeparator(file), error).c_str());
-                }
+                RemoveFileWhileBusy(folder, relative, WithoutTrailingSeparator(file), progress, options.sleep);
             }
             progress.SetPos(++position);
         }

@@ -50,17 +50,7 @@ void RemoveListedFiles(const std::vector<std::string>& relativePaths, const std:
         if (plat::SplitRelativeName(relative.c_str(), parts)) {
             const plat::EntryKind kind = folder.Examine(relative.c_str());
             if (kind != plat::EntryKind::kNone && kind != plat::EntryKind::kFolder) {
-                int error = 0;
-                const plat::RemoveStatus status = RetryWhileBusy(
-                    [&] {
-                        const plat::RemoveStatus s = folder.RemoveFile(relative.c_str());
-                        error = errno;
-                        return s;
-                    },
-                    10, 1000, options.sleep);
-                if (status != plat::RemoveStatus::kRemoved && status != plat::RemoveStatus::kMissing) {
-                    progress.ShowMessage(FailureText(folderName + "\\" + relative, error).c_str());
-                }
+                RemoveFileWhileBusy(folder, relative, folderName + "\\" + relative, progress, options.sleep);
             }
             if (HasSeparator(relative)) RemoveEmptyTree(folder, FirstComponent(relative), options.sleep);
         }

@@ -34,6 +34,23 @@ plat::RemoveStatus RetryWhileBusy(const std::function<plat::RemoveStatus()>& att
     return status;
 }
 
+void RemoveFileWhileBusy(const plat::CConfinedFolder& folder, const std::string& relative,
+                         const std::string& shownName, IUninstallProgress& progress,
+                         const std::function<void(int)>& sleep)
+{
+    int error = 0;
+    const plat::RemoveStatus status = RetryWhileBusy(
+        [&] {
+            const plat::RemoveStatus s = folder.RemoveFile(relative.c_str());
+            error = errno;
+            return s;
+        },
+        10, 1000, sleep);
+    if (status != plat::RemoveStatus::kRemoved && status != plat::RemoveStatus::kMissing) {
+        progress.ShowMessage(FailureText(shownName, error).c_str());
+    }
+}
+
 bool RemoveEmptyTree(const plat::CConfinedFolder& folder, const std::string& relative,
                      const std::function<void(int)>& sleep)
 {

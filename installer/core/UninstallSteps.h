@@ -21,6 +21,13 @@ class IUninstallProgress;
 plat::RemoveStatus RetryWhileBusy(const std::function<plat::RemoveStatus()>& attempt, int attempts,
                                   int waitMs, const std::function<void(int)>& sleep);
 
+// Removes one file below the install folder (a link as the link), up to 10 attempts a second
+// apart while busy; a failure other than a missing file is shown as "shownName" + the system's
+// text for the error.
+void RemoveFileWhileBusy(const plat::CConfinedFolder& folder, const std::string& relative,
+                         const std::string& shownName, IUninstallProgress& progress,
+                         const std::function<void(int)>& sleep);
+
 // RemoveDirectoryTree below the install folder: the folders under relative (links are never
 // entered), deepest first, then the folder itself, each only when empty, each up to 4 attempts
 // 100 ms apart while busy. True when the folder is gone.

@@ -1,6 +1,5 @@
 #include "installer/ui/CustomInstallDlg.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "installer/core/SizeText.h"
+#include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/FolderBrowser.h"
 
@@ -74,15 +74,7 @@ CCustomInstallDlg::CCustomInstallDlg(const std::string& destination, QWidget* pa
     m_total->setObjectName(QStringLiteral("1029"));
     layout->addWidget(m_total);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(FromCp932("次へ"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(FromCp932("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelRow(this, layout, "次へ");
 }
 
 void CCustomInstallDlg::AddType(bool selected, const std::string& name, const std::string& comment, uint64_t size,

@@ -1,7 +1,6 @@
 #include "installer/ui/InstallTypeDlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 #include "installer/core/FileList.h"
 #include "installer/core/InstallFlow.h"
 #include "installer/core/SizeText.h"
+#include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/FolderBrowser.h"
 #include "platform/qt/GameMessageBox.h"
@@ -87,15 +87,7 @@ CInstallTypeDlg::CInstallTypeDlg(const InstallSettings& settings, std::string so
     m_desktop->setChecked(m_settings.AnyDesktop());
     m_fileCheck->setChecked(m_settings.fileCheck != 0);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(FromCp932("実行"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(FromCp932("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelRow(this, layout, "実行");
 }
 
 void CInstallTypeDlg::accept()

@@ -1,11 +1,11 @@
 #include "installer/ui/ShortcutDlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
 
 namespace inst {
@@ -30,15 +30,7 @@ CShortcutDlg::CShortcutDlg(QWidget* parent) : QDialog(parent)
         }
         layout->addWidget(box);
     }
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(FromCp932("ｲﾝｽﾄｰﾙ開始"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(FromCp932("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelRow(this, layout, "ｲﾝｽﾄｰﾙ開始");
 }
 
 void CShortcutDlg::accept()

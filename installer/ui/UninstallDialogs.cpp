@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
 #include "platform/GameWindow.h"
 #include "platform/qt/GameMessageBox.h"
@@ -22,15 +22,7 @@ CUninstallDlg::CUninstallDlg(QWidget* parent) : QDialog(parent)
     m_deleteSavesBox->setObjectName(QStringLiteral("1017"));
     m_deleteSavesBox->setChecked(false);
     layout->addWidget(m_deleteSavesBox);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(FromCp932("実行"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(FromCp932("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelRow(this, layout, "実行");
 }
 
 void CUninstallDlg::accept()
