@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/FontConfigLoad.h"
 #include "platform/FreeTypeGlyphSource.h"
 #include "platform/TextCodec.h"
 
@@ -125,23 +126,16 @@ private:
     static std::vector<FontFaceInfo> Read()
     {
         const std::string file = FindFontConfigFile();
-        FcConfig* config = nullptr;
+        bool fromFile = false;
+        FcConfig* config = LoadFontConfig(file, fromFile);
+        if (config == nullptr) return {};
         std::vector<FontAlias> aliases;
-        if (!file.empty()) {
-            config = FcConfigCreate();
-            if (config != nullptr &&
-                !(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue) &&
-                  FcConfigBuildFonts(config))) {
-                FcConfigDestroy(config);
-                config = nullptr;
-            }
+        if (fromFile) {
             std::ifstream in(file, std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
-            if (config != nullptr) aliases = ParseFontAliases(text.str());
+            aliases = ParseFontAliases(text.str());
         }
-        if (config == nullptr) config = FcInitLoadConfigAndFonts();
-        if (config == nullptr) return {};
         const std::vector<FontFamilyInfo> families = InstalledFamilies(config);
         FcConfigDestroy(config);
         return MergeFontFaces(families, aliases);

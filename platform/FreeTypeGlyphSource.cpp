@@ -14,6 +14,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "platform/FontConfigLoad.h"
 #include "platform/TextCodec.h"
 
 namespace plat {
@@ -293,17 +294,8 @@ CFreeTypeGlyphSource::CFreeTypeGlyphSource(const std::string& configFile) : m_im
     if (FT_Init_FreeType(&library->handle) != 0) library->handle = nullptr;
     m_impl->library = library;
 
-    if (!configFile.empty()) {
-        FcConfig* config = FcConfigCreate();
-        if (config != nullptr &&
-            FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(configFile.c_str()), FcTrue) &&
-            FcConfigBuildFonts(config)) {
-            m_impl->config = config;
-        } else if (config != nullptr) {
-            FcConfigDestroy(config);
-        }
-    }
-    if (m_impl->config == nullptr) m_impl->config = FcInitLoadConfigAndFonts();
+    bool fromFile = false;
+    m_impl->config = LoadFontConfig(configFile, fromFile);
 }
 
 CFreeTypeGlyphSource::~CFreeTypeGlyphSource() = default;
