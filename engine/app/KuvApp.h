@@ -471,7 +471,7 @@ private:
     // over it; false when the picture could not be made.
     bool RebuildScenePicture();
 
-    // Movies: the controller (editions with movies), the players started and not yet released
+    // Movies: the controller (editions with movies), the players started and still held
     // (the newest last), the menu flags before the first of them and the area they cover.
     std::unique_ptr<CMovCtrl> m_movCtrl;
     std::vector<IMovieCtrl*> m_movies;

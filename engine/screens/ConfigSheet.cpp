@@ -11,7 +11,7 @@ CConfigSheet::CConfigSheet(const CONFIG_SHEET_DATA& data, plat::IFontList& fonts
       m_fontPage(data.font, fonts),
       m_soundPage(m_sound, soundHost),
       m_systemPage(m_system),
-      m_specPage(probe)
+      m_sysInfoPage(probe)
 {
 }
 
@@ -22,7 +22,7 @@ plat::IPropPage& CConfigSheet::Page(int index)
     case PAGE_FONT: return m_fontPage;
     case PAGE_SOUND: return m_soundPage;
     case PAGE_SYSTEM: return m_systemPage;
-    case PAGE_SPEC: return m_specPage;
+    case PAGE_SYSINFO: return m_sysInfoPage;
     default: return m_windowPage;
     }
 }

@@ -8,7 +8,7 @@
 
 #include "engine/screens/FontChgPg.h"
 #include "engine/screens/SndPg.h"
-#include "engine/screens/SpecPg.h"
+#include "engine/screens/SysInfoPg.h"
 #include "engine/screens/SystemPg.h"
 #include "engine/screens/TextPg.h"
 #include "engine/screens/WndPg.h"
@@ -30,7 +30,7 @@ struct CONFIG_SHEET_DATA {
 class CConfigSheet : public plat::IPropSheet {
 public:
     static constexpr const char* kCaption = "設定";
-    enum : int { PAGE_WINDOW, PAGE_TEXT, PAGE_FONT, PAGE_SOUND, PAGE_SYSTEM, PAGE_SPEC, PAGE_COUNT };
+    enum : int { PAGE_WINDOW, PAGE_TEXT, PAGE_FONT, PAGE_SOUND, PAGE_SYSTEM, PAGE_SYSINFO, PAGE_COUNT };
 
     // fonts, soundHost and probe are the caller's and must outlive the sheet.
     CConfigSheet(const CONFIG_SHEET_DATA& data, plat::IFontList& fonts, ISndPgHost& soundHost,
@@ -55,7 +55,7 @@ private:
     CFontChgPg m_fontPage;
     CSndPg m_soundPage;
     CSystemPg m_systemPage;
-    CSpecPg m_specPage;
+    CSysInfoPg m_sysInfoPage;
 };
 
 }  // namespace kuv

@@ -61,8 +61,8 @@ public:
     // A zero-filled picture; the old one is released first. False (and no picture) for a side
     // below 1 or a byte size over kMaxDibBytes.
     bool Create(int32_t width, int32_t height);
-    // Decodes a picture file through g_DecoderDll (loaded from GetDecoderLibraryPath when it is
-    // not yet). False, with no picture, when the file is missing, empty or over
+    // Decodes a picture file through g_DecoderDll (loaded from GetDecoderLibraryPath on first
+    // use). False, with no picture, when the file is missing, empty or over
     // kMaxCoverFileBytes, the library or its export is missing, or the decoder refuses it.
     bool Load(const char* fileName);
     // The same with a given decoder (tests hand in the library's export directly).

@@ -169,7 +169,7 @@ TEST_F(KuvAppReadMarksTest, ReadMarksMadeAfterTheLastGlobalChangeAreKeptAtExit)
     EXPECT_EQ(NextLine(app).first, "一行目");
     EXPECT_EQ(NextLine(app).first, "二行目");
     EXPECT_EQ(NextLine(app).first, "三行目");
-    EXPECT_EQ(NextLine(app).first, "四行目");   // shown, not yet gone past
+    EXPECT_EQ(NextLine(app).first, "四行目");   // shown, and the script waits on it
     app.ExitInstance();
 
     kuv::CKuvApp next;

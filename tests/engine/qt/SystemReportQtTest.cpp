@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/screens/SpecPg.h"
+#include "engine/screens/SysInfoPg.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
 
 namespace {
@@ -22,7 +22,7 @@ TEST(SystemReportQtTest, TheProgramsProbeKnowsTheScreensAndTheMediaLibraries)
 
     const std::vector<plat::ScreenReport> screens = probe.Screens();
     ASSERT_EQ(1u, screens.size());
-    const std::string report = kuv::CSpecPg::BuildReport(probe);
+    const std::string report = kuv::CSysInfoPg::BuildReport(probe);
     EXPECT_NE(std::string::npos, report.find("【グラフィック】\r\n    " + screens[0].name + " 1280x1024 (0, 0)\r\n"))
         << report;
 }

@@ -1,4 +1,4 @@
-// CSpecPg: the settings sheet's system information page "スペック情報": a report of the OS, the
+// CSysInfoPg: the settings sheet's system information page "スペック情報": a report of the OS, the
 // processor, memory, disks, media libraries, screens and sound devices, and a button that copies
 // it to the clipboard. The facts come from a plat::ISystemProbe; the page only words them.
 #pragma once
@@ -13,12 +13,12 @@
 
 namespace kuv {
 
-class CSpecPg : public plat::IPropPage {
+class CSysInfoPg : public plat::IPropPage {
 public:
     enum : int { IDC_REPORT = 1000, IDC_COPY = 1001 };
 
     // probe: the caller's, alive as long as the page; asked when the page is first shown.
-    explicit CSpecPg(plat::ISystemProbe& probe);
+    explicit CSysInfoPg(plat::ISystemProbe& probe);
 
     std::string Caption() const override;
     std::vector<plat::PageCtlDef> Controls() const override;

@@ -1,4 +1,4 @@
-#include "engine/screens/SpecPg.h"
+#include "engine/screens/SysInfoPg.h"
 
 namespace kuv {
 
@@ -18,36 +18,36 @@ std::string Join(const std::vector<std::string>& parts, const char* separator)
 
 }  // namespace
 
-CSpecPg::CSpecPg(plat::ISystemProbe& probe) : m_probe(probe)
+CSysInfoPg::CSysInfoPg(plat::ISystemProbe& probe) : m_probe(probe)
 {
     m_controls.Add(IDC_REPORT, plat::PageCtlKind::Edit, {10, 10, 400, 300}, "");
     m_controls.Add(IDC_COPY, plat::PageCtlKind::Button, {250, 320, 160, 26}, "クリップボードにコピー");
 }
 
-std::string CSpecPg::Caption() const { return "スペック情報"; }
+std::string CSysInfoPg::Caption() const { return "スペック情報"; }
 
-std::vector<plat::PageCtlDef> CSpecPg::Controls() const { return m_controls.Defs(); }
+std::vector<plat::PageCtlDef> CSysInfoPg::Controls() const { return m_controls.Defs(); }
 
-std::vector<plat::PageCtlState> CSpecPg::State() const { return m_controls.States(); }
+std::vector<plat::PageCtlState> CSysInfoPg::State() const { return m_controls.States(); }
 
-void CSpecPg::OnInitDialog(plat::IPropPageHost& host)
+void CSysInfoPg::OnInitDialog(plat::IPropPageHost& host)
 {
     m_host = &host;
     m_controls.SetText(IDC_REPORT, BuildReport(m_probe));
 }
 
-void CSpecPg::OnButton(int id)
+void CSysInfoPg::OnButton(int id)
 {
     if (id == IDC_COPY) CopyToClipboard();
 }
 
-void CSpecPg::CopyToClipboard()
+void CSysInfoPg::CopyToClipboard()
 {
     const plat::PageCtlState* report = m_controls.Find(IDC_REPORT);
     if (m_host != nullptr && report != nullptr) m_host->SetClipboardText(report->text);
 }
 
-std::string CSpecPg::BuildReport(plat::ISystemProbe& probe)
+std::string CSysInfoPg::BuildReport(plat::ISystemProbe& probe)
 {
     struct Section {
         const char* heading;
@@ -69,7 +69,7 @@ std::string CSpecPg::BuildReport(plat::ISystemProbe& probe)
     return report;
 }
 
-std::string CSpecPg::GetOsText(plat::ISystemProbe& probe)
+std::string CSysInfoPg::GetOsText(plat::ISystemProbe& probe)
 {
     std::vector<std::string> parts;
     for (std::string part : {probe.OsName(), probe.KernelRelease()}) {
@@ -78,7 +78,7 @@ std::string CSpecPg::GetOsText(plat::ISystemProbe& probe)
     return Join(parts, " ");
 }
 
-std::string CSpecPg::GetCpuText(plat::ISystemProbe& probe)
+std::string CSysInfoPg::GetCpuText(plat::ISystemProbe& probe)
 {
     std::string text;
     if (const std::optional<std::string> model = probe.CpuModel()) {
@@ -93,13 +93,13 @@ std::string CSpecPg::GetCpuText(plat::ISystemProbe& probe)
     return text;
 }
 
-std::string CSpecPg::GetMemoryText(plat::ISystemProbe& probe)
+std::string CSysInfoPg::GetMemoryText(plat::ISystemProbe& probe)
 {
     const uint64_t bytes = probe.TotalMemory();
     return bytes != 0 ? FormatSize(bytes) : std::string();
 }
 
-std::string CSpecPg::GetDiskText(plat::ISystemProbe& probe)
+std::string CSysInfoPg::GetDiskText(plat::ISystemProbe& probe)
 {
     std::vector<std::string> disks;
     for (const plat::DiskReport& disk : probe.Disks()) {
@@ -109,7 +109,7 @@ std::string CSpecPg::GetDiskText(plat::ISystemProbe& probe)
     return Join(disks, kIndent);
 }
 
-std::string CSpecPg::GetDirectXText(plat::ISystemProbe& probe)
+std::string CSysInfoPg::GetDirectXText(plat::ISystemProbe& probe)
 {
     std::vector<std::string> versions;
     for (std::string version : probe.LibraryVersions()) {
@@ -118,7 +118,7 @@ std::string CSpecPg::GetDirectXText(plat::ISystemProbe& probe)
     return Join(versions, kIndent);
 }
 
-std::string CSpecPg::GetDisplayText(plat::ISystemProbe& probe)
+std::string CSysInfoPg::GetDisplayText(plat::ISystemProbe& probe)
 {
     std::vector<std::string> screens;
     for (const plat::ScreenReport& screen : probe.Screens()) {
@@ -128,13 +128,13 @@ std::string CSpecPg::GetDisplayText(plat::ISystemProbe& probe)
     return Join(screens, kIndent);
 }
 
-std::string CSpecPg::GetSoundText(plat::ISystemProbe& probe)
+std::string CSysInfoPg::GetSoundText(plat::ISystemProbe& probe)
 {
     // The devices after the first start a line of their own without the section's indent.
     return Join(probe.SoundDevices(), "\r\n");
 }
 
-std::string CSpecPg::FormatSize(uint64_t bytes)
+std::string CSysInfoPg::FormatSize(uint64_t bytes)
 {
     static constexpr const char* kUnits[] = {"", "K", "M", "G", "T"};
     int unit = 0;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/screens/SpecPg.h"
+#include "engine/screens/SysInfoPg.h"
 #include "tests/engine/screens/TestPageHost.h"
 
 namespace {
 
-using kuv::CSpecPg;
+using kuv::CSysInfoPg;
 using testsupport::StateOf;
 using testsupport::TestPageHost;
 
@@ -51,7 +51,7 @@ FakeProbe Machine()
     return probe;
 }
 
-TEST(SpecPg, SizesAreDividedDownToAUnitAndWrittenOneHigher)
+TEST(SysInfoPg, SizesAreDividedDownToAUnitAndWrittenOneHigher)
 {
     const struct {
         uint64_t bytes;
@@ -65,13 +65,13 @@ TEST(SpecPg, SizesAreDividedDownToAUnitAndWrittenOneHigher)
         {1099511627776ull, "2T"},    // 1T
         {1125899906842624ull, "1025T"},  // 1024T: no unit above T
     };
-    for (const auto& c : cases) EXPECT_EQ(c.text, CSpecPg::FormatSize(c.bytes)) << c.bytes;
+    for (const auto& c : cases) EXPECT_EQ(c.text, CSysInfoPg::FormatSize(c.bytes)) << c.bytes;
 }
 
-TEST(SpecPg, ReportsEverySectionFromTheProbe)
+TEST(SysInfoPg, ReportsEverySectionFromTheProbe)
 {
     FakeProbe probe = Machine();
-    CSpecPg page(probe);
+    CSysInfoPg page(probe);
     TestPageHost host;
     page.OnInitDialog(host);
     const std::string expected =
@@ -83,14 +83,14 @@ TEST(SpecPg, ReportsEverySectionFromTheProbe)
         "【DirectX】\r\n    SDL 2.26.5\r\n    Qt 6.4.2\r\n"
         "【グラフィック】\r\n    HDMI-1 1920x1080 (0, 0)\r\n    DP-2 1280x1024 (1920, 0)\r\n"
         "【サウンド】\r\n    Built-in Audio\r\nUSB Headset\r\nHDMI Output\r\n";
-    EXPECT_EQ(expected, StateOf(page, CSpecPg::IDC_REPORT).text);
+    EXPECT_EQ(expected, StateOf(page, CSysInfoPg::IDC_REPORT).text);
 
     EXPECT_TRUE(host.clipboard.empty());
-    page.OnButton(CSpecPg::IDC_COPY);
+    page.OnButton(CSysInfoPg::IDC_COPY);
     EXPECT_EQ(expected, host.clipboard);
 }
 
-TEST(SpecPg, LeavesOutWhatTheSystemCannotTell)
+TEST(SysInfoPg, LeavesOutWhatTheSystemCannotTell)
 {
     FakeProbe nothing;
     EXPECT_EQ("【OS】\r\n    \r\n"
@@ -100,7 +100,7 @@ TEST(SpecPg, LeavesOutWhatTheSystemCannotTell)
               "【DirectX】\r\n    \r\n"
               "【グラフィック】\r\n    \r\n"
               "【サウンド】\r\n    \r\n",
-              CSpecPg::BuildReport(nothing));
+              CSysInfoPg::BuildReport(nothing));
 
     const struct {
         std::optional<std::string> model;
@@ -116,12 +116,12 @@ TEST(SpecPg, LeavesOutWhatTheSystemCannotTell)
         FakeProbe probe;
         probe.cpuModel = cpu.model;
         probe.mhz = cpu.mhz;
-        EXPECT_EQ(cpu.text, CSpecPg::GetCpuText(probe));
+        EXPECT_EQ(cpu.text, CSysInfoPg::GetCpuText(probe));
     }
 
     FakeProbe kernelOnly;
     kernelOnly.kernel = "6.1.0";
-    EXPECT_EQ("6.1.0", CSpecPg::GetOsText(kernelOnly));
+    EXPECT_EQ("6.1.0", CSysInfoPg::GetOsText(kernelOnly));
 }
 
 }  // namespace
