@@ -224,19 +224,15 @@ EntryKind CConfinedFolder::Examine(const char* relative) const
 
 RemoveStatus CConfinedFolder::RemoveFile(const char* relative) const
 {
-    if (m_fd < 0) return RemoveStatus::kFailed;
-    FdGuard parent;
-    std::string name;
-    const RemoveStatus reached = Reach(m_fd, relative, parent, name);
-    if (reached != RemoveStatus::kRemoved) return reached;
-    struct stat st;
-    if (fstatat(parent.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return StatusOfErrno(errno);
-    if (S_ISDIR(st.st_mode)) return RemoveStatus::kRefused;
-    if (unlinkat(parent.Get(), name.c_str(), 0) != 0) return StatusOfErrno(errno);
-    return RemoveStatus::kRemoved;
+    return RemoveEntry(relative, false);
 }
 
 RemoveStatus CConfinedFolder::RemoveEmptyFolder(const char* relative) const
+{
+    return RemoveEntry(relative, true);
+}
+
+RemoveStatus CConfinedFolder::RemoveEntry(const char* relative, bool folder) const
 {
     if (m_fd < 0) return RemoveStatus::kFailed;
     FdGuard parent;
@@ -245,8 +241,8 @@ RemoveStatus CConfinedFolder::RemoveEmptyFolder(const char* relative) const
     if (reached != RemoveStatus::kRemoved) return reached;
     struct stat st;
     if (fstatat(parent.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return StatusOfErrno(errno);
-    if (!S_ISDIR(st.st_mode)) return RemoveStatus::kRefused;
-    if (unlinkat(parent.Get(), name.c_str(), AT_REMOVEDIR) != 0) return StatusOfErrno(errno);
+    if ((S_ISDIR(st.st_mode) != 0) != folder) return RemoveStatus::kRefused;
+    if (unlinkat(parent.Get(), name.c_str(), folder ? AT_REMOVEDIR : 0) != 0) return StatusOfErrno(errno);
     return RemoveStatus::kRemoved;
 }
 

@@ -57,6 +57,8 @@ public:
 
 private:
     bool List(const char* relative, bool folders, std::vector<std::string>& names) const;
+    // A plain file or link (folder false) or an empty folder (folder true); anything else refused.
+    RemoveStatus RemoveEntry(const char* relative, bool folder) const;
 
     int m_fd = -1;
 };

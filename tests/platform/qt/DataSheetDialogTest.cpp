@@ -28,6 +28,7 @@
 #include "platform/GameWindow.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/GameMessageBox.h"
+#include "tests/platform/qt/ModalRun.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ FakeSheet MakeSheet()
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QDialog* ModalDialog() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
+using testsupport::ModalDialog;
 
 QWidget* CurrentPage(QDialog& dialog) { return dialog.findChild<QTabWidget*>()->currentWidget(); }
 
@@ -118,24 +119,10 @@ T* Control(QWidget* page, const char* id)
     return control;
 }
 
-// Runs the sheet; `player` acts once the dialog is up. A sheet still open after five seconds is
-// closed as a failure, so a broken close path fails the test instead of hanging it.
+// Runs the sheet with the player acting once it is up.
 void RunSheet(FakeSheet& sheet, const std::function<void(QDialog&)>& player)
 {
-    QObject scope;
-    bool played = false;
-    QTimer::singleShot(0, &scope, [&] {
-        QDialog* dialog = ModalDialog();
-        ASSERT_NE(dialog, nullptr);
-        player(*dialog);
-        played = true;
-    });
-    QTimer::singleShot(5000, &scope, [] {
-        ADD_FAILURE() << "the sheet did not close";
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    plat::RunDataSheetDialog(nullptr, sheet);
-    EXPECT_TRUE(played);
+    testsupport::RunModal(player, [&] { plat::RunDataSheetDialog(nullptr, sheet); });
 }
 
 struct HookScope {

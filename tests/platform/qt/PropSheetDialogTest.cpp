@@ -2,6 +2,7 @@
 // controls, the state it shows, the actions it reports, the page timers and how the sheet ends.
 // The modal dialog is played from a timer.
 #include "platform/qt/PropSheetDialog.h"
+#include "tests/platform/qt/ModalRun.h"
 
 #include <functional>
 #include <string>
@@ -204,7 +205,7 @@ public:
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QDialog* ModalDialog() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
+using testsupport::ModalDialog;
 
 QWidget* CurrentPage(QDialog& dialog) { return dialog.findChild<QTabWidget*>()->currentWidget(); }
 
@@ -225,25 +226,10 @@ QPushButton* SheetButton(QDialog& dialog, const char* text)
     return nullptr;
 }
 
-// Runs the sheet; `player` acts once the dialog is up. A sheet still open after five seconds is
-// closed as a failure, so a broken close path fails the test instead of hanging it.
+// Runs the sheet with the player acting once it is up.
 bool RunSheet(FakeSheet& sheet, const std::function<void(QDialog&)>& player)
 {
-    QObject scope;
-    bool played = false;
-    QTimer::singleShot(0, &scope, [&] {
-        QDialog* dialog = ModalDialog();
-        ASSERT_NE(dialog, nullptr);
-        player(*dialog);
-        played = true;
-    });
-    QTimer::singleShot(5000, &scope, [] {
-        ADD_FAILURE() << "the sheet did not close";
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    const bool ok = plat::RunPropSheetDialog(nullptr, sheet);
-    EXPECT_TRUE(played);
-    return ok;
+    return testsupport::RunModal(player, [&] { return plat::RunPropSheetDialog(nullptr, sheet); });
 }
 
 TEST(PropSheetDialogTest, BuildsEachPageWhenItsTabIsFirstShownAndShowsItsState)
