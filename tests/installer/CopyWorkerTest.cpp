@@ -20,6 +20,7 @@
 #include "installer/core/InstallRecord.h"
 #include "platform/GameWindow.h"
 #include "tests/installer/CopyFixture.h"
+#include "tests/support/FileFaults.h"
 
 namespace {
 
@@ -522,6 +523,27 @@ TEST(CopyWorkerTest, AFailureOrCancelInTheMiddleOfAFileLeavesTheDestinationAsItW
         EXPECT_TRUE(TemporaryFiles(drive.InstallHost()).empty());
         EXPECT_EQ(RecordedFiles(record), std::vector<std::string>{drive.InstallLogical() + "\\first.dat"});
     }
+}
+
+// Reads that return fewer bytes than asked for (network and FUSE file systems give them): each
+// block is filled from where the last read ended, so the copy is whole and in order.
+TEST(CopyWorkerTest, ShortReadsFillEachBlockInOrder)
+{
+    testsupport::TempDir dir;
+    const std::string data = Pattern(3 * 4096 + 100, 3);
+    dir.WriteHostFile("from.dat", data);
+    inst::CFileList list;
+    ScriptedUser user;
+    inst::CInstallRecord record;
+    inst::CCopyWorker worker(&list, inst::CopySettings(), user, record);
+    {
+        testsupport::ScopedFileFaults faults;
+        faults.CutReadsTo(1000);
+        ASSERT_TRUE(worker.CopyFileChunked(dir.LogicalOf("from.dat"), dir.LogicalOf("to.dat"), false));
+        EXPECT_GE(faults.ReadCalls(), 13);   // the reads were cut: 12388 bytes in pieces of 1000 at most
+    }
+    EXPECT_TRUE(dir.ReadHostFile("to.dat") == data);
+    EXPECT_TRUE(user.asked.empty());
 }
 
 // A full disk, made by a file-size limit in a child process: the copy stops with the copy-failed

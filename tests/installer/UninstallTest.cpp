@@ -152,6 +152,30 @@ TEST_F(UninstallTest, AnotherGameOfTheBrandKeepsItsKeysAndTheBrandKey)
     EXPECT_EQ(Snapshot(home.HostPath()), beforeInstall);
 }
 
+// Whatever it holds, the home folder is never taken for an install folder, by any spelling; the
+// root neither. A folder below the home opens.
+TEST_F(UninstallTest, TheHomeFolderAndTheRootAreNeverOpenedAsTheInstallFolder)
+{
+    fs::create_directories(home.HostOf("Games/Title"));
+    const fs::path homePath(home.HostPath());
+    fs::create_directory_symlink(homePath.parent_path(), home.HostOf("up"));
+    const struct {
+        std::string name;
+        bool opens;
+    } cases[] = {
+        {home.Logical(), false},
+        {home.Logical() + "\\", false},
+        {home.LogicalOf("up\\" + homePath.filename().string()), false},   // through a linked folder
+        {"\\", false},
+        {"/", false},
+        {home.LogicalOf("Games\\Title"), true},
+    };
+    for (const auto& c : cases) {
+        plat::CConfinedFolder folder;
+        EXPECT_EQ(inst::OpenInstallFolder(c.name, folder), c.opens) << c.name;
+    }
+}
+
 TEST_F(UninstallTest, AnUnusableInstallFolderTouchesNoFileButUnregistersTheGame)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include "platform/OutputFile.h"
 
+#include <cerrno>
 #include <string>
 
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FileFaults.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -43,6 +45,26 @@ TEST(OutputFileTest, TheDestinationChangesOnlyAtCommit)
     EXPECT_EQ(dir.ReadHostFile("game.dat"), "1234abcd");
     EXPECT_EQ(dir.ListNames(), std::vector<std::string>{"game.dat"});
     EXPECT_FALSE(file.IsOpen());
+}
+
+// The data must be on disk before the new file takes the destination's name: a commit whose
+// flush fails keeps the old file and leaves no temporary one.
+TEST(OutputFileTest, ACommitWhoseFlushFailsKeepsTheOldFile)
+{
+    testsupport::TempDir dir;
+    dir.WriteHostFile("game.dat", "old contents");
+    testsupport::ScopedFileFaults faults;
+    faults.FailFsync(EIO);
+    plat::COutputFile file;
+    ASSERT_TRUE(file.Create(dir.LogicalOf("game.dat").c_str(), false));
+    ASSERT_TRUE(file.WriteAt(0, "new", 3));
+    errno = 0;
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(faults.FsyncCalls(), 1);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(dir.ReadHostFile("game.dat"), "old contents");
+    EXPECT_EQ(dir.ListNames(), std::vector<std::string>{"game.dat"});
 }
 
 TEST(OutputFileTest, DiscardingLeavesTheOldFileAndNoTemporaryFile)

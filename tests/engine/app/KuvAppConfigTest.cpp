@@ -87,6 +87,7 @@ protected:
         system.OnCheck(kuv::CSystemPg::IDC_NO_EFFECT, true);
         system.OnCheck(kuv::CSystemPg::IDC_DLG_END, false);
         system.OnCheck(kuv::CSystemPg::IDC_SKIP_ALL, true);
+        system.OnCheck(kuv::CSystemPg::IDC_INACTIVE_SOUND, true);   // the game itself still pauses
     }
 };
 
@@ -166,9 +167,24 @@ TEST_F(KuvAppConfigTest, OkStoresEveryPageAndAppliesItToTheRunningGame)
     EXPECT_EQ(config.skipMode, 0);
     EXPECT_EQ(config.dlgEnd, 0);
     EXPECT_FALSE(app.GetMainWnd()->IsConfirmExit());
+    EXPECT_EQ(config.nonactivePlaySound, 1);
+    EXPECT_EQ(config.nonactivePlayGame, 0);
+    EXPECT_TRUE(app.GetMainWnd()->IsKeepSoundWhenMinimized());
     // The channels follow the stored settings.
     EXPECT_EQ(LiveVolume(kuv::SND_CH_BGM), master * 100 / 499);
     EXPECT_TRUE(LiveMuted(kuv::SND_CH_SE));
+}
+
+TEST_F(KuvAppConfigTest, OkHoldsVolumesOutsideTheRangeAtItsEnds)
+{
+    // Volumes no slider can give (a hand-edited config.inf), passed through a sound page that
+    // was never shown.
+    kuv::KUV_CONFIG& config = app.GetConfig();
+    config.sound[kuv::SND_CH_BGM].volume = 800;
+    config.sound[kuv::SND_CH_SE].volume = -20;
+    RunSheet([](testsupport::FakePropSheetRun&) { return true; });
+    EXPECT_EQ(config.sound[kuv::SND_CH_BGM].volume, kuv::kVolumeMax);
+    EXPECT_EQ(config.sound[kuv::SND_CH_SE].volume, 0);
 }
 
 TEST_F(KuvAppConfigTest, CancelChangesNothingAndPutsTheLiveSoundBack)

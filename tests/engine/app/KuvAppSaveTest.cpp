@@ -384,6 +384,14 @@ TEST_F(KuvAppSaveTest, AutomaticSavesCarryTheirPrefixAndFailQuietly)
     EXPECT_EQ(atChoice.comment, "－１つ前の選択肢のデータ－\nミオ：二行目です。");
     EXPECT_EQ(atChoice.choiceActive, 1);
 
+    // Loading a save at a choice puts the choice back up without keeping it again: slot 94
+    // still holds the game before the load.
+    ASSERT_TRUE(app.SaveData(12));
+    dir.WriteHostFile("Save/data094.sav", "before the load");
+    ASSERT_TRUE(app.LoadSlot(12, 0));
+    EXPECT_TRUE(app.GetSptCtrl()->IsSelecting());
+    EXPECT_EQ(testsupport::ReadFile(SlotPath(kuv::SAVE_SLOT_PREV_CHOICE).c_str()), "before the load");
+
     // A return to the title keeps the game in slot 92 first.
     app.GetMainWnd()->SetConfirmReturn(false);
     app.GetMainWnd()->OnReturnTitle();

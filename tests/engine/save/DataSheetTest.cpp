@@ -318,6 +318,7 @@ TEST_F(DataSheetTest, LoadingChoosesASavedSlotOnTheClosingPage)
     const std::string loadQuestion = "\x83\x8d\x81\x5b\x83\x68\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48";   // ロードしますか？
     WriteSave(27, Time(2024, 1, 1, 0, 0, 0));   // page 3, row 3
     WriteSave(84, Time(2024, 1, 1, 0, 0, 0));   // Quick page, row 4
+    WriteSave(24, Time(2024, 1, 1, 0, 0, 0));   // page 3, row 0
 
     {
         SCOPED_TRACE("an empty row does nothing");
@@ -350,11 +351,15 @@ TEST_F(DataSheetTest, LoadingChoosesASavedSlotOnTheClosingPage)
         sheet.OnClosed(3);
         EXPECT_EQ(sheet.GetChosenSlot(), 27);
     }
-    {
-        SCOPED_TRACE("closed on another page");
+    // Closed on another page: the pages just before and after the chosen slot's own.
+    const struct {
+        int row, closedOn;
+    } elsewhere[] = {{3, 4}, {3, 2}, {0, 2}, {0, 4}};
+    for (const auto& c : elsewhere) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " of page 3, closed on page " << c.closedOn);
         CDataSheet sheet("LOAD", CDataSheet::MODE_LOAD, slots, writer, false, false);
-        EXPECT_TRUE(sheet.OnSlot(3, 3, prompts.Fn()));
-        sheet.OnClosed(4);
+        EXPECT_TRUE(sheet.OnSlot(3, c.row, prompts.Fn()));
+        sheet.OnClosed(c.closedOn);
         EXPECT_EQ(sheet.GetChosenSlot(), -1);
     }
     {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/BackLog.h"
+
 namespace kuv {
 namespace {
 
@@ -181,6 +183,7 @@ struct Knobs {
     uint32_t buttonSize = 9;
     uint8_t buttonIndex = 0;
     uint32_t soundSize = 25;
+    std::string soundTail;   // bytes after the sound's three names
     uint8_t inputType = 7;
     uint32_t labelCount = 2;
     uint8_t endByte = 255;
@@ -207,7 +210,7 @@ std::string SmallFile(const Knobs& k = Knobs())
     b.U8(1).Zeros(3).U32(3).U8(1).Zeros(3).Text("start").Text("Hello");
     b.U8(3).Text("sel.png");
     b.U8(3).U32(k.buttonSize).U8(k.buttonIndex).U16(100).U16(200).U8(1).Raw("Yes");
-    b.U8(6).U32(k.soundSize).U8(0).U8(1).U8(1).U8(0).Text("bgm01.ogg").Text("").Text("");
+    b.U8(6).U32(k.soundSize).U8(0).U8(1).U8(1).U8(0).Text("bgm01.ogg").Text("").Text("").Raw(k.soundTail);
     b.U8(k.inputType).U8(1).U32(k.labelCount).Text("L1").Text("").U8(0);
     b.U8(k.endByte);
     return b.Str();
@@ -303,6 +306,22 @@ TEST(SaveSlotFileTest, AbsentBlocksAndSectionsStayAbsent)
     ExpectSlot(slot, parsed);
 }
 
+TEST(SaveSlotFileTest, BacklogKeepsItsNewestEntriesUpToTheLimit)
+{
+    for (const int count : {CBackLog::kLimit, CBackLog::kLimit + 2}) {
+        SCOPED_TRACE(count);
+        SAVE_SLOT slot = SmallSlot();
+        slot.backlog.clear();
+        for (int i = 0; i < count; ++i) slot.backlog.push_back({"line " + std::to_string(i), ""});
+        const std::string file = BuildSaveSlotFile(slot);
+        SAVE_SLOT parsed;
+        ASSERT_TRUE(ParseSaveSlotFile(file.data(), file.size(), parsed));
+        ASSERT_EQ(static_cast<size_t>(CBackLog::kLimit), parsed.backlog.size());
+        EXPECT_EQ("line " + std::to_string(count - CBackLog::kLimit), parsed.backlog.front().text);
+        EXPECT_EQ("line " + std::to_string(count - 1), parsed.backlog.back().text);
+    }
+}
+
 TEST(SaveSlotFileTest, BareBodyLoadsWithoutHeaderAndTrailingBytesAreIgnored)
 {
     const std::string file = SmallFile();
@@ -345,6 +364,7 @@ TEST(SaveSlotFileTest, MalformedFilesAreRefused)
         {"button size below its fixed part", with([](Knobs& k) { k.buttonSize = 5; })},
         {"sound size one more than its names", with([](Knobs& k) { k.soundSize = 26; })},
         {"sound size one less than its names", with([](Knobs& k) { k.soundSize = 24; })},
+        {"sound size covering a byte after its names", with([](Knobs& k) { k.soundSize = 26; k.soundTail = "x"; })},
         {"label count past the file", with([](Knobs& k) { k.labelCount = 1000; })},
         {"label count 2^32 - 1", with([](Knobs& k) { k.labelCount = 0xFFFFFFFF; })},
         {"locals size past the file", with([](Knobs& k) { k.localsSize = 0x7FFFFFFF; })},
@@ -481,6 +501,10 @@ TEST(SaveSlotFileTest, ReadSaveBlockBytesGoesThroughTheDirectory)
         }
     }
     std::string out;
+    // A block ending exactly at the end of the data is whole; one past it is outside.
+    ASSERT_TRUE(ReadSaveBlockBytes(file.substr(0, 354), SAVE_BLOCK_COMMENT, out));
+    EXPECT_EQ(file.substr(98, 256), out);
+    EXPECT_FALSE(ReadSaveBlockBytes(file.substr(0, 353), SAVE_BLOCK_COMMENT, out));
     // A block outside the data, and a file that is not a header at all.
     EXPECT_FALSE(ReadSaveBlockBytes(file.substr(0, 300), SAVE_BLOCK_COMMENT, out));
     std::string renamed = file;

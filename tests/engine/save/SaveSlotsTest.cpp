@@ -100,6 +100,13 @@ TEST(SaveSlotsTest, WriteReadAndTheSizeCap)
     ASSERT_TRUE(slots.ReadFile(3, bytes));
     EXPECT_EQ(kSaveFileMaxBytes, bytes.size());
 
+    // A file whose content runs past the size measured before the read (as one that grows
+    // meanwhile): /proc files measure 0 bytes and still hold text.
+    fs::create_symlink("/proc/self/status", dir.HostOf(HostSlot(5)));
+    bytes = "untouched";
+    EXPECT_FALSE(slots.ReadFile(5, bytes));
+    EXPECT_TRUE(bytes.empty());
+
     // A folder in the slot's place is no slot file.
     fs::create_directory(dir.HostOf(HostSlot(4)));
     EXPECT_FALSE(slots.SaveFileExists(4));

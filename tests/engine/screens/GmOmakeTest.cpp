@@ -60,6 +60,14 @@ TEST(OmakeTablesTest, CellStateByTabPageCellAndVariable)
         EXPECT_EQ(kuv::OmakeCellState(c.tab, c.page, c.cell, global), c.expected)
             << "tab " << c.tab << " page " << c.page << " cell " << c.cell;
     }
+
+    // Each gallery page's last variable, and none for the cell after it.
+    struct Variable {
+        int page, cell, expected;
+    } variables[] = {{0, 27, 79}, {0, 28, -1}, {1, 23, 78}, {1, 24, -1}, {2, 13, 40}, {2, 14, -1}, {3, 13, 80}, {3, 14, -1}};
+    for (const Variable& v : variables) {
+        EXPECT_EQ(kuv::OmakeCellVariable(kuv::OMAKE_TAB_CG, v.page, v.cell), v.expected) << "page " << v.page << " cell " << v.cell;
+    }
 }
 
 TEST(OmakeTablesTest, TrackWrapAndViewerAxis)

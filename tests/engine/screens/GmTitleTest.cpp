@@ -81,6 +81,14 @@ TEST_F(GmTitleTest, EditionAndVariable90DecideThePictureAndTheExtrasButton)
         // A click on the extras button opens the extras only when it is available.
         Click(ButtonPoint(CGmTitle::BTN_EXTRAS));
         EXPECT_EQ(host.extrasOpens, c.extras ? 1 : 0);
+        // Chosen by its index (not through the hit map), an unavailable button still does nothing.
+        if (!c.extras) {
+            host.returnToExtras = true;
+            title->OnSelect(CGmTitle::BTN_EXTRAS);
+            EXPECT_EQ(host.extrasOpens, 0);
+            EXPECT_TRUE(host.returnToExtras);
+            host.returnToExtras = false;
+        }
         title.reset();
     }
 }

@@ -155,6 +155,23 @@ TEST(SystemPg, MovieAndEffectControlsFollowTheBuildAndTheirChecks)
     EXPECT_FALSE(StateOf(page, CSystemPg::IDC_QUALITY_LOW).enabled);
 }
 
+TEST(SystemPg, OkOfAPageNeverShownLeavesTheRecordAsItWas)
+{
+    SYSTEM_PG_RECORD record;
+    record.effectSpeed = 100;
+    record.skipMode = 2;
+    record.dlgEnd = 1;
+    record.dlgQuickSave = 1;
+    record.movieQuality = 0;
+    CSystemPg page(record, true);
+    page.OnOK();
+    EXPECT_EQ(100, record.effectSpeed);
+    EXPECT_EQ(2, record.skipMode);
+    EXPECT_EQ(1, record.dlgEnd);
+    EXPECT_EQ(1, record.dlgQuickSave);
+    EXPECT_EQ(0, record.movieQuality);
+}
+
 TEST(SystemPg, OkWritesTheChecksAndLeavesTheRestOfTheBlock)
 {
     kuv::KUV_CONFIG config;
