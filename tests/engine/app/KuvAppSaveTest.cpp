@@ -390,7 +390,8 @@ TEST_F(KuvAppSaveTest, AutomaticSavesCarryTheirPrefixAndFailQuietly)
     dir.WriteHostFile("Save/data094.sav", "before the load");
     ASSERT_TRUE(app.LoadSlot(12, 0));
     EXPECT_TRUE(app.GetSptCtrl()->IsSelecting());
-    EXPECT_EQ(testsupport::ReadFile(SlotPath(kuv::SAVE_SLOT_PREV_CHOICE).c_str()), "before the load");
+    EXPECT_TRUE(testsupport::ReadFile(SlotPath(kuv::SAVE_SLOT_PREV_CHOICE).c_str()) == "before the load")
+        << "slot 94 was written again by the load";
 
     // A return to the title keeps the game in slot 92 first.
     app.GetMainWnd()->SetConfirmReturn(false);
