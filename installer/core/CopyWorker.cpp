@@ -14,6 +14,7 @@
 #include "installer/core/FileList.h"
 #include "installer/core/InstallRecord.h"
 #include "installer/core/InstallerApp.h"
+#include "installer/core/PlayerPath.h"
 #include "platform/GameWindow.h"
 #include "platform/HostPath.h"
 #include "platform/InputFile.h"
@@ -156,7 +157,7 @@ bool CCopyWorker::RunItems()
         const CFileItem* item = m_list->GetAt(i);
         if (item == nullptr || !item->copy || item->path.GetLength() == 0) continue;
         if (!IsSafeRelativePath(item->path.GetBuf())) {
-            m_user.MessageBox(Format(kCopyFailed, org::ToStdString(item->path)).c_str(), AppCaption(),
+            m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(org::ToStdString(item->path))).c_str(), AppCaption(),
                               plat::MB_OK_ONLY);
             return false;
         }
@@ -182,12 +183,12 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
     const std::string folder = DirectoryOf(destination);
     // A folder below the install folder that is a link would carry the file elsewhere.
     if (!plat::IsPlainFolderPath(installFolder.c_str(), DirectoryOf(relative).c_str())) {
-        m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+        m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
         return false;
     }
     if (!MakeFolders(folder)) {
         ShowSystemError(folder, errno);
-        m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+        m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
         return false;
     }
     std::string source;
@@ -202,7 +203,7 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
         if (IsCancelled()) {
             m_user.MessageBox(kInterrupted, AppCaption(), plat::MB_OK_ONLY);
         } else {
-            m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+            m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
         }
         return false;
     }
@@ -215,8 +216,10 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
 bool CCopyWorker::LocateSource(const CFileItem& item, std::string& source)
 {
     const std::string relative = org::ToStdString(item.path);
-    // Files that name no disc come from the disc the menu was started for.
-    const int disc = item.discNo >= 1 ? item.discNo : m_startDisc;
+    // A file that names no disc is on every disc: it is taken from the disc in the drive, and
+    // only when that one lacks it is the disc the menu was started from asked for.
+    const bool anyDisc = item.discNo < 1;
+    const int disc = anyDisc ? m_startDisc : item.discNo;
     const char* prompt = m_settings.mediaType == 1 ? kDiscPromptDvd
                        : m_settings.mediaType == 0 ? kDiscPromptCd
                                                    : nullptr;
@@ -228,15 +231,19 @@ bool CCopyWorker::LocateSource(const CFileItem& item, std::string& source)
         // Stopped from the dialog while the prompt was open: an end between files, shown by none.
         if (IsCancelled()) return false;
         std::string folder;
+        if (anyDisc && m_locator.FindOnAnyDisc(relative, folder)) {
+            source = Join(folder, relative);
+            return true;
+        }
         if (m_locator.FindDisc(disc, folder)) {
             source = Join(folder, relative);
             if (plat::FileExists(source.c_str())) return true;
             // The right disc without the file: asking for the disc again would never end.
-            m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+            m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
             return false;
         }
         if (prompt == nullptr || disc < 1) {
-            m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+            m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
             return false;
         }
         const std::string text = Format(prompt, disc);
@@ -358,7 +365,7 @@ void CCopyWorker::ShowSystemError(const std::string& path, int errorNumber)
     errno = errorNumber;
     org::CString text;
     if (!FormatErrorText(text)) return;
-    m_user.MessageBox((path + "\n" + org::ToStdString(text)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+    m_user.MessageBox((ToPlayerPath(path) + "\n" + org::ToStdString(text)).c_str(), AppCaption(), plat::MB_OK_ONLY);
 }
 
 const char* CCopyWorker::AppCaption() const

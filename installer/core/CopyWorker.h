@@ -133,7 +133,7 @@ private:
     std::atomic<uint64_t> m_progressTotal{0};
     std::atomic<bool> m_countItems{false};
     std::atomic<bool> m_barFull{false};
-    int m_startDisc = 0;   // the disc the menu was started from (files without a disc are there)
+    int m_startDisc = 0;   // the disc the menu was started from: asked for when a file without a disc is missing
 
     mutable std::mutex m_currentMutex;
     std::string m_currentFile;

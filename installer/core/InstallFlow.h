@@ -106,6 +106,10 @@ struct DestinationRefusal {
 };
 bool CheckInstallDestination(const char* destination, const char* sourceFolder, const CFileList& files,
                              DestinationRefusal& refusal);
+// The same on what the player typed (UTF-8, either spelling, see PlayerPath.h): logical receives
+// its logical name. Text without a CP932 form is refused as a character the programs cannot hold.
+bool CheckTypedDestination(const std::string& typedUtf8, const char* sourceFolder, const CFileList& files,
+                           std::string& logical, DestinationRefusal& refusal);
 
 // The copy worker's settings for the run: the disc folder, the title, the disc texts and the
 // programs to make executable.

@@ -12,6 +12,7 @@
 
 #include "foundation/IniFile.h"
 #include "installer/core/InstallerApp.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/FileCheckProgressDlg.h"
 #include "installer/ui/FileCheckResultDlg.h"
@@ -99,7 +100,7 @@ void CFileCheckDlg::OnTitleChanged()
     const bool installed = list != nullptr && ReadTitleValue(*list, m_registry, kValueInstDir, folder);
     m_installCheck->setEnabled(installed);
     m_installFolder->setEnabled(installed);
-    if (installed) m_installFolder->setText(FromCp932(folder));
+    if (installed) m_installFolder->setText(FromCp932(ToPlayerPath(folder)));
 }
 
 void CFileCheckDlg::OnRadioChanged()
@@ -121,7 +122,7 @@ void CFileCheckDlg::OnStart()
     const bool installCheck = m_installCheck->isChecked();
     std::string folder;
     if (!installCheck) {
-        folder = ToCp932(m_folder->text());
+        if (!FromPlayerPath(m_folder->text().toStdString(), folder)) folder.clear();
         if (folder.empty()) {
             plat::ShowGameMessageBox(this, FromCp932("ファイルチェック"), "フォルダを指定して下さい。",
                                      plat::MB_OK_ONLY | plat::MB_ICON_WARNING);

@@ -18,6 +18,7 @@
 #include "installer/core/InstallFlow.h"
 #include "installer/core/InstallRecord.h"
 #include "installer/core/InstallerApp.h"
+#include "installer/core/Shortcut.h"
 #include "installer/core/TypeList.h"
 #include "platform/HostPath.h"
 #include "tests/installer/FakeInstallerShell.h"
@@ -271,10 +272,24 @@ TEST_F(InstallFlowTest, UnfinishedCopyIsRolledBackWithWhatTheRunMade)
     EXPECT_EQ(0, m_ui.checks);
 }
 
+// Many accounts have no desktop folder: it is not made, no desktop shortcut is, and the install
+// still ends as a success with its menu shortcuts.
+TEST_F(InstallFlowTest, NoDesktopFolderIsNoFailure)
+{
+    std::filesystem::remove_all(m_temp.HostOf("home/Desktop"));
+    EXPECT_EQ(InstallOutcome::kInstalled, RunInstall(m_registry));
+    EXPECT_EQ(std::vector<std::string>{"正常にインストールされました。|ファイルチェック"}, m_ui.boxes);
+    std::vector<plat::FolderEntry> menu;
+    ASSERT_TRUE(plat::ListFolder(m_temp.LogicalOf("home\\.local\\share\\applications\\TestBrand\\テストゲーム").c_str(), menu));
+    EXPECT_EQ(3u, menu.size());
+    EXPECT_FALSE(std::filesystem::exists(m_temp.HostOf("home/Desktop")));
+}
+
 TEST_F(InstallFlowTest, FailedShortcutIsToldAndNeverReportedAsSuccess)
 {
-    // No desktop folder: the desktop shortcuts cannot be made (the folder is not created).
-    std::filesystem::remove_all(m_temp.HostOf("home/Desktop"));
+    // The desktop folder is there, but a folder stands where the game's shortcut goes.
+    const std::string gameLink = org::ToStdString(inst::ShortcutFileName(kTitle, kTitle));
+    ASSERT_TRUE(plat::MakeFolder((m_temp.LogicalOf("home\\Desktop") + "\\" + gameLink).c_str()));
     for (CheckOutcome check : {CheckOutcome::kAllCorrect, CheckOutcome::kFailed}) {
         m_registry.DeleteKey(org::RegHive::kCurrentUser, kKey);
         m_ui.boxes.clear();

@@ -17,6 +17,7 @@
 
 #include "foundation/RegistryStore.h"
 #include "installer/core/FileList.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/ui/DialogText.h"
 #include "platform/qt/GameMessageBox.h"
 #include "tests/support/TempDir.h"
@@ -136,7 +137,8 @@ TEST_F(FileCheckDlgTest, TitlesAreSortedAndTheRecordedInstallationEnablesTheInst
     titles->setCurrentIndex(1);
     EXPECT_TRUE(installCheck->isEnabled());
     EXPECT_TRUE(installEdit->isReadOnly());
-    EXPECT_EQ(installEdit->text(), FromCp932(installFolder));
+    // Shown as the player spells paths.
+    EXPECT_EQ(installEdit->text(), FromCp932(inst::ToPlayerPath(installFolder)));
     installCheck->setChecked(true);
     EXPECT_FALSE(folderEdit->isEnabled());
     EXPECT_FALSE(browse->isEnabled());
