@@ -7,6 +7,9 @@
 #include "foundation/PathSplit.h"
 #include "foundation/Registry.h"
 #include "installer/core/FileCheckJobs.h"
+#include "installer/core/FileInfoIni.h"
+#include "installer/core/FileList.h"
+#include "installer/core/TypeList.h"
 #include "platform/HostPath.h"
 #include "platform/InputFile.h"
 #include "platform/Sjis.h"
@@ -25,6 +28,13 @@ std::string FileNameOf(const std::string& path)
 }
 
 }  // namespace
+
+bool ReadTitleFiles(const org::CIniFile& list, CFileList& files)
+{
+    CTypeList types;
+    std::string error;
+    return ReadFileInfo(list, files, types, error);
+}
 
 bool LoadCheckList(const char* logical, org::CIniFile& list)
 {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/IniFile.h"
+#include "installer/core/FileList.h"
 #include "installer/core/InstallerApp.h"
 #include "installer/core/PlayerPath.h"
 #include "installer/ui/DialogText.h"
@@ -22,9 +23,8 @@
 
 namespace inst {
 
-CFileCheckDlg::CFileCheckDlg(const CFileList& files, const char* baseFolder,
-                             const org::IRegistry& registry, QWidget* parent)
-    : QDialog(parent), m_files(files), m_registry(registry)
+CFileCheckDlg::CFileCheckDlg(const char* baseFolder, const org::IRegistry& registry, QWidget* parent)
+    : QDialog(parent), m_registry(registry)
 {
     setObjectName(QStringLiteral("136"));
     setWindowTitle(FromCp932("ファイルチェック"));
@@ -129,10 +129,11 @@ void CFileCheckDlg::OnStart()
             return;
         }
     }
+    CFileList files;
+    ReadTitleFiles(*list, files);
     CFileCheckProgressDlg progress(this);
-    const bool built = installCheck
-                           ? BuildInstallCheckJobs(progress.GetCheck(), m_files, *list, m_registry)
-                           : BuildFolderCheckJobs(progress.GetCheck(), m_files, folder.c_str());
+    const bool built = installCheck ? BuildInstallCheckJobs(progress.GetCheck(), files, *list, m_registry)
+                                    : BuildFolderCheckJobs(progress.GetCheck(), files, folder.c_str());
     // With nothing to check the result dialog says that nothing was found, rather than staying
     // silent or reporting an installation it never looked at.
     if (built && !progress.GetCheck().GetJobs().empty()) progress.exec();

@@ -163,8 +163,7 @@ void CMainMenuDlg::OnUninstall()
 
 void CMainMenuDlg::OnFileCheck()
 {
-    RunFileCheckDialog(this, m_app.GetFileList(), org::ToStdString(m_app.Setting(SET_BASE_DIR)).c_str(),
-                       m_app.Registry());
+    RunFileCheckDialog(this, org::ToStdString(m_app.Setting(SET_BASE_DIR)).c_str(), m_app.Registry());
 }
 
 void CMainMenuDlg::OnManual()
