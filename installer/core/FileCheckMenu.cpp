@@ -117,7 +117,7 @@ std::vector<std::string> MakeCheckResultLines(const CFileCheckJobs& check, bool 
     std::vector<std::string> lines;
     for (const CheckJob& job : check.GetJobs()) {
         const std::string name = FileNameOf(job.path);
-        const bool correct = job.result == kCheckCorrect || job.result == kCheckOldVersion;
+        const bool correct = IsCorrectFile(job.result);
         if (installCheck) {
             if (!correct) lines.push_back(name + "：エラー");
         } else if (correct) {
