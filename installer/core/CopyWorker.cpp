@@ -127,10 +127,36 @@ void CCopyWorker::Run()
     m_barFull.store(false);
     m_copiedBytes.store(0);
     m_progress.store(0);
-    if (RunItems()) {
+    const bool completed = RunItems();
+    SettleEarlierFiles(completed);
+    if (completed) {
         m_barFull.store(true);
         m_completed.store(true);
     }
+}
+
+bool CCopyWorker::KeepEarlierFile(const std::string& destination)
+{
+    std::string kept = destination + ".kuv-old";
+    for (int n = 2; plat::FileExists(kept.c_str()) || plat::FolderExists(kept.c_str()); ++n) {
+        kept = destination + ".kuv-old" + std::to_string(n);
+    }
+    if (!plat::RenameFile(destination.c_str(), kept.c_str(), true)) return false;
+    m_kept.push_back(KeptFile{destination, kept});
+    return true;
+}
+
+void CCopyWorker::SettleEarlierFiles(bool completed)
+{
+    // Last kept first, should a list name one file twice.
+    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
+        if (completed) {
+            plat::RemoveFile(it->kept.c_str());
+        } else {
+            plat::RenameFile(it->kept.c_str(), it->destination.c_str(), false);
+        }
+    }
+    m_kept.clear();
 }
 
 bool CCopyWorker::RunItems()
@@ -199,6 +225,11 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
     }
     const bool executable = plat::HasExecuteBit(source.c_str()) || IsProgram(relative) || IsLibrary(relative);
     const bool replaced = plat::FileExists(destination.c_str());
+    if (replaced && !KeepEarlierFile(destination)) {
+        ShowSystemError(destination, errno);
+        m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+        return false;
+    }
     if (!CopyFileChunked(source, destination, executable)) {
         if (IsCancelled()) {
             m_user.MessageBox(kInterrupted, AppCaption(), plat::MB_OK_ONLY);

@@ -163,7 +163,10 @@ CreatedByRun MakeCreatedByRun(const CInstallRecord& record, const std::string& i
     CreatedByRun created;
     created.installFolder = installFolder;
     created.folders = record.Folders();
-    for (const CInstallRecord::File& file : record.Files()) created.files.push_back(file.path);
+    // A replaced file is the earlier one again once the copy has ended unfinished: it stays.
+    for (const CInstallRecord::File& file : record.Files()) {
+        if (!file.replaced) created.files.push_back(file.path);
+    }
     return created;
 }
 

@@ -116,7 +116,8 @@ bool CheckTypedDestination(const std::string& typedUtf8, const char* sourceFolde
 CopySettings MakeCopySettings(const CInstallerApp& app);
 // What the uninstall and the rollback need of the application.
 UninstallTarget MakeUninstallTarget(const CInstallerApp& app);
-// What the run's record holds, for the rollback.
+// What the run's record holds, for the rollback: the folders it made and the files it wrote
+// where there was none before.
 CreatedByRun MakeCreatedByRun(const CInstallRecord& record, const std::string& installFolder);
 
 }  // namespace inst

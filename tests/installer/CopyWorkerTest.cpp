@@ -503,6 +503,7 @@ TEST(CopyWorkerTest, AReinstallReplacesListedFilesAndLeavesEverythingElse)
     EXPECT_EQ(dir.ReadHostFile("games/sample/game"), Pattern(64, 1));
     EXPECT_EQ(dir.ReadHostFile("games/sample/save/data001.sav"), "DATAFILE saved");
     EXPECT_EQ(dir.ReadHostFile("games/sample/config.inf"), "settings");
+    EXPECT_FALSE(Exists(drive.InstallHost("game.kuv-old")));   // the earlier file, kept until the end
     const std::string install = drive.InstallLogical();
     EXPECT_EQ(record.Folders(), std::vector<std::string>{install + "\\data"});
     const std::vector<inst::CInstallRecord::File> files = record.Files();
