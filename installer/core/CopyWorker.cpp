@@ -183,8 +183,7 @@ bool CCopyWorker::RunItems()
         const CFileItem* item = m_list->GetAt(i);
         if (item == nullptr || !item->copy || item->path.GetLength() == 0) continue;
         if (!IsSafeRelativePath(item->path.GetBuf())) {
-            m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(org::ToStdString(item->path))).c_str(), AppCaption(),
-                              plat::MB_OK_ONLY);
+            TellCopyFailed(org::ToStdString(item->path));
             return false;
         }
     }
@@ -209,12 +208,12 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
     const std::string folder = DirectoryOf(destination);
     // A folder below the install folder that is a link would carry the file elsewhere.
     if (!plat::IsPlainFolderPath(installFolder.c_str(), DirectoryOf(relative).c_str())) {
-        m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+        TellCopyFailed(relative);
         return false;
     }
     if (!MakeFolders(folder)) {
         ShowSystemError(folder, errno);
-        m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+        TellCopyFailed(relative);
         return false;
     }
     std::string source;
@@ -227,14 +226,14 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
     const bool replaced = plat::FileExists(destination.c_str());
     if (replaced && !KeepEarlierFile(destination)) {
         ShowSystemError(destination, errno);
-        m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+        TellCopyFailed(relative);
         return false;
     }
     if (!CopyFileChunked(source, destination, executable)) {
         if (IsCancelled()) {
             m_user.MessageBox(kInterrupted, AppCaption(), plat::MB_OK_ONLY);
         } else {
-            m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+            TellCopyFailed(relative);
         }
         return false;
     }
@@ -270,11 +269,11 @@ bool CCopyWorker::LocateSource(const CFileItem& item, std::string& source)
             source = Join(folder, relative);
             if (plat::FileExists(source.c_str())) return true;
             // The right disc without the file: asking for the disc again would never end.
-            m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+            TellCopyFailed(relative);
             return false;
         }
         if (prompt == nullptr || disc < 1) {
-            m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relative)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+            TellCopyFailed(relative);
             return false;
         }
         const std::string text = Format(prompt, disc);
@@ -397,6 +396,11 @@ void CCopyWorker::ShowSystemError(const std::string& path, int errorNumber)
     org::CString text;
     if (!FormatErrorText(text)) return;
     m_user.MessageBox((ToPlayerPath(path) + "\n" + org::ToStdString(text)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+}
+
+void CCopyWorker::TellCopyFailed(const std::string& relativePath)
+{
+    m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relativePath)).c_str(), AppCaption(), plat::MB_OK_ONLY);
 }
 
 const char* CCopyWorker::AppCaption() const

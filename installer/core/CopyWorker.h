@@ -116,6 +116,8 @@ private:
     void AddCopied(uint64_t bytes);
     void AddPassed(uint64_t listedSize);
     void ShowSystemError(const std::string& path, int errorNumber);
+    // "%sのコピーに失敗しました。" with the path as the player spells it.
+    void TellCopyFailed(const std::string& relativePath);
     bool IsProgram(const std::string& relativePath) const;
     // Moves an existing destination aside for the rest of the run; false when it cannot be.
     bool KeepEarlierFile(const std::string& destination);
