@@ -23,6 +23,8 @@ void CheckWorker(CFileCheckJobs& check, ICheckReport& report)
         report.SetStatus(("[" + name + "]チェック中...").c_str());
         job.result = check.GetDigestList().CheckFile(job.path.c_str(), check.GetFileProgress(),
                                                      check.GetCancelFlag());
+        // Cancelled while its digest was made: the file stays unchecked and gets no line.
+        if (job.result == kCheckNotChecked && check.IsCancelled()) break;
         job.done = true;
         report.AddLine((name + " : " + GetCheckResultText(job.result)).c_str());
         ++overall.position;

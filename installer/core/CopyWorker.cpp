@@ -14,6 +14,7 @@
 #include "installer/core/FileList.h"
 #include "installer/core/InstallRecord.h"
 #include "installer/core/InstallerApp.h"
+#include "installer/core/PlayerPath.h"
 #include "platform/GameWindow.h"
 #include "platform/HostPath.h"
 #include "platform/InputFile.h"
@@ -126,10 +127,36 @@ void CCopyWorker::Run()
     m_barFull.store(false);
     m_copiedBytes.store(0);
     m_progress.store(0);
-    if (RunItems()) {
+    const bool completed = RunItems();
+    SettleEarlierFiles(completed);
+    if (completed) {
         m_barFull.store(true);
         m_completed.store(true);
     }
+}
+
+bool CCopyWorker::KeepEarlierFile(const std::string& destination)
+{
+    std::string kept = destination + ".kuv-old";
+    for (int n = 2; plat::FileExists(kept.c_str()) || plat::FolderExists(kept.c_str()); ++n) {
+        kept = destination + ".kuv-old" + std::to_string(n);
+    }
+    if (!plat::RenameFile(destination.c_str(), kept.c_str(), true)) return false;
+    m_kept.push_back(KeptFile{destination, kept});
+    return true;
+}
+
+void CCopyWorker::SettleEarlierFiles(bool completed)
+{
+    // Last kept first, should a list name one file twice.
+    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
+        if (completed) {
+            plat::RemoveFile(it->kept.c_str());
+        } else {
+            plat::RenameFile(it->kept.c_str(), it->destination.c_str(), false);
+        }
+    }
+    m_kept.clear();
 }
 
 bool CCopyWorker::RunItems()
@@ -156,8 +183,7 @@ bool CCopyWorker::RunItems()
         const CFileItem* item = m_list->GetAt(i);
         if (item == nullptr || !item->copy || item->path.GetLength() == 0) continue;
         if (!IsSafeRelativePath(item->path.GetBuf())) {
-            m_user.MessageBox(Format(kCopyFailed, org::ToStdString(item->path)).c_str(), AppCaption(),
-                              plat::MB_OK_ONLY);
+            TellCopyFailed(org::ToStdString(item->path));
             return false;
         }
     }
@@ -182,12 +208,12 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
     const std::string folder = DirectoryOf(destination);
     // A folder below the install folder that is a link would carry the file elsewhere.
     if (!plat::IsPlainFolderPath(installFolder.c_str(), DirectoryOf(relative).c_str())) {
-        m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+        TellCopyFailed(relative);
         return false;
     }
     if (!MakeFolders(folder)) {
         ShowSystemError(folder, errno);
-        m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+        TellCopyFailed(relative);
         return false;
     }
     std::string source;
@@ -198,11 +224,16 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
     }
     const bool executable = plat::HasExecuteBit(source.c_str()) || IsProgram(relative) || IsLibrary(relative);
     const bool replaced = plat::FileExists(destination.c_str());
+    if (replaced && !KeepEarlierFile(destination)) {
+        ShowSystemError(destination, errno);
+        TellCopyFailed(relative);
+        return false;
+    }
     if (!CopyFileChunked(source, destination, executable)) {
         if (IsCancelled()) {
             m_user.MessageBox(kInterrupted, AppCaption(), plat::MB_OK_ONLY);
         } else {
-            m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+            TellCopyFailed(relative);
         }
         return false;
     }
@@ -215,8 +246,10 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
 bool CCopyWorker::LocateSource(const CFileItem& item, std::string& source)
 {
     const std::string relative = org::ToStdString(item.path);
-    // Files that name no disc come from the disc the menu was started for.
-    const int disc = item.discNo >= 1 ? item.discNo : m_startDisc;
+    // A file that names no disc is on every disc: it is taken from the disc in the drive, and
+    // only when that one lacks it is the disc the menu was started from asked for.
+    const bool anyDisc = item.discNo < 1;
+    const int disc = anyDisc ? m_startDisc : item.discNo;
     const char* prompt = m_settings.mediaType == 1 ? kDiscPromptDvd
                        : m_settings.mediaType == 0 ? kDiscPromptCd
                                                    : nullptr;
@@ -228,15 +261,19 @@ bool CCopyWorker::LocateSource(const CFileItem& item, std::string& source)
         // Stopped from the dialog while the prompt was open: an end between files, shown by none.
         if (IsCancelled()) return false;
         std::string folder;
+        if (anyDisc && m_locator.FindOnAnyDisc(relative, folder)) {
+            source = Join(folder, relative);
+            return true;
+        }
         if (m_locator.FindDisc(disc, folder)) {
             source = Join(folder, relative);
             if (plat::FileExists(source.c_str())) return true;
             // The right disc without the file: asking for the disc again would never end.
-            m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+            TellCopyFailed(relative);
             return false;
         }
         if (prompt == nullptr || disc < 1) {
-            m_user.MessageBox(Format(kCopyFailed, relative).c_str(), AppCaption(), plat::MB_OK_ONLY);
+            TellCopyFailed(relative);
             return false;
         }
         const std::string text = Format(prompt, disc);
@@ -358,7 +395,12 @@ void CCopyWorker::ShowSystemError(const std::string& path, int errorNumber)
     errno = errorNumber;
     org::CString text;
     if (!FormatErrorText(text)) return;
-    m_user.MessageBox((path + "\n" + org::ToStdString(text)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+    m_user.MessageBox((ToPlayerPath(path) + "\n" + org::ToStdString(text)).c_str(), AppCaption(), plat::MB_OK_ONLY);
+}
+
+void CCopyWorker::TellCopyFailed(const std::string& relativePath)
+{
+    m_user.MessageBox(Format(kCopyFailed, ToPlayerPath(relativePath)).c_str(), AppCaption(), plat::MB_OK_ONLY);
 }
 
 const char* CCopyWorker::AppCaption() const

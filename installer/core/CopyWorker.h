@@ -74,7 +74,10 @@ public:
 
     // The whole copy on the calling thread. Completed afterwards only when every item was
     // handled; the user has then seen no message. Every failure has been shown through the
-    // ICopyUser before it returns (except a cancel between files, which shows none).
+    // ICopyUser before it returns (except a cancel between files, which shows none). A file that
+    // was there before the run is kept aside until the run ends: a completed run drops it, an
+    // unfinished one puts it back in place of the new one, so the record's replaced files are
+    // as they were and a rollback leaves them alone.
     void Run();
 
     bool IsCompleted() const { return m_completed.load(); }
@@ -113,7 +116,13 @@ private:
     void AddCopied(uint64_t bytes);
     void AddPassed(uint64_t listedSize);
     void ShowSystemError(const std::string& path, int errorNumber);
+    // "%sのコピーに失敗しました。" with the path as the player spells it.
+    void TellCopyFailed(const std::string& relativePath);
     bool IsProgram(const std::string& relativePath) const;
+    // Moves an existing destination aside for the rest of the run; false when it cannot be.
+    bool KeepEarlierFile(const std::string& destination);
+    // At the end of the run: drops the earlier files (completed) or puts them back.
+    void SettleEarlierFiles(bool completed);
     const char* AppCaption() const;
 
     const CFileList* m_list;
@@ -133,7 +142,13 @@ private:
     std::atomic<uint64_t> m_progressTotal{0};
     std::atomic<bool> m_countItems{false};
     std::atomic<bool> m_barFull{false};
-    int m_startDisc = 0;   // the disc the menu was started from (files without a disc are there)
+    int m_startDisc = 0;   // the disc the menu was started from: asked for when a file without a disc is missing
+
+    struct KeptFile {
+        std::string destination;
+        std::string kept;   // where the earlier file waits
+    };
+    std::vector<KeptFile> m_kept;
 
     mutable std::mutex m_currentMutex;
     std::string m_currentFile;

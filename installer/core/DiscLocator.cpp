@@ -52,6 +52,33 @@ bool CDiscLocator::FindDisc(int discNo, std::string& folder) const
     return FindBesideSource(discNo, folder);
 }
 
+bool CDiscLocator::FindOnAnyDisc(const std::string& relative, std::string& folder) const
+{
+    const auto holds = [&relative](const std::string& at) {
+        std::string path = at;
+        AddBackslash(path);
+        path += relative;
+        return plat::FileExists(path.c_str());
+    };
+    // A drive may hold another game's disc now; a folder on a hard disk stays what it was.
+    const bool sourceUsable = DiscInFolder(m_sourceFolder) > 0 || m_mounts == nullptr ||
+                              !m_mounts->IsOnOpticalDisc(m_sourceFolder.c_str());
+    if (sourceUsable && holds(m_sourceFolder)) {
+        folder = m_sourceFolder;
+        return true;
+    }
+    std::vector<std::string> mounts;
+    if (m_mounts != nullptr && m_mounts->ListOpticalMounts(mounts)) {
+        for (const std::string& mount : mounts) {
+            if (DiscInFolder(mount) > 0 && holds(mount)) {
+                folder = mount;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool CDiscLocator::FindBesideSource(int discNo, std::string& folder) const
 {
     // Only a copied disc of this game has its fellow discs beside it; a disc in a drive shows only

@@ -29,6 +29,12 @@ public:
     // folder. False when the disc is nowhere to be found.
     bool FindDisc(int discNo, std::string& folder) const;
 
+    // A file that every disc carries (it names no disc): the folder of the disc now in a drive
+    // that holds it, the source folder first, then the mounted discs of this game. A source
+    // folder on an optical disc counts only while it holds a disc of this game. False when no
+    // such folder holds the file now.
+    bool FindOnAnyDisc(const std::string& relative, std::string& folder) const;
+
 private:
     bool FindBesideSource(int discNo, std::string& folder) const;
 

@@ -26,7 +26,7 @@ bool CFileCheckJobs::AllCorrect() const
 {
     if (m_jobs.empty()) return false;
     for (const CheckJob& job : m_jobs) {
-        if (job.result != kCheckCorrect) return false;
+        if (!IsCorrectFile(job.result)) return false;
     }
     return true;
 }

@@ -29,7 +29,7 @@ struct CheckJob {
 
 // How a whole check ended, for the messages after it.
 enum class CheckOutcome {
-    kAllCorrect,   // at least one job ran and every one gave kCheckCorrect
+    kAllCorrect,   // at least one job ran and every file was correct (IsCorrectFile)
     kCancelled,    // the user cancelled
     kFailed,       // some file is not correct, or nothing could be checked at all
 };
@@ -44,8 +44,8 @@ public:
     bool Queue(const char* path);
     // A job for this path exists (ASCII case ignored).
     bool IsQueued(const char* path) const;
-    // True when there is at least one job and every job's result is kCheckCorrect. A check
-    // without jobs checked nothing, so it is not reported as correct.
+    // True when there is at least one job and every job's file is correct (IsCorrectFile). A
+    // check without jobs checked nothing, so it is not reported as correct.
     bool AllCorrect() const;
     CheckOutcome GetOutcome() const;
 

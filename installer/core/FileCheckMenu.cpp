@@ -7,6 +7,9 @@
 #include "foundation/PathSplit.h"
 #include "foundation/Registry.h"
 #include "installer/core/FileCheckJobs.h"
+#include "installer/core/FileInfoIni.h"
+#include "installer/core/FileList.h"
+#include "installer/core/TypeList.h"
 #include "platform/HostPath.h"
 #include "platform/InputFile.h"
 #include "platform/Sjis.h"
@@ -25,6 +28,13 @@ std::string FileNameOf(const std::string& path)
 }
 
 }  // namespace
+
+bool ReadTitleFiles(const org::CIniFile& list, CFileList& files)
+{
+    CTypeList types;
+    std::string error;
+    return ReadFileInfo(list, files, types, error);
+}
 
 bool LoadCheckList(const char* logical, org::CIniFile& list)
 {
@@ -107,7 +117,7 @@ std::vector<std::string> MakeCheckResultLines(const CFileCheckJobs& check, bool 
     std::vector<std::string> lines;
     for (const CheckJob& job : check.GetJobs()) {
         const std::string name = FileNameOf(job.path);
-        const bool correct = job.result == kCheckCorrect || job.result == kCheckOldVersion;
+        const bool correct = IsCorrectFile(job.result);
         if (installCheck) {
             if (!correct) lines.push_back(name + "：エラー");
         } else if (correct) {

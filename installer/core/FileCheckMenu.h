@@ -15,10 +15,15 @@ class IRegistry;
 namespace inst {
 
 class CFileCheckJobs;
+class CFileList;
 
 // Loads a list the way the file check reads outside files: only a regular file (a FIFO or a
 // device would block or never end), parsed as an ini file. False when it cannot be read.
 bool LoadCheckList(const char* logical, org::CIniFile& list);
+
+// The files a title's list names, which the menu's check looks for (the lists of two titles name
+// different files). False, with files empty, when the list is refused (ReadFileInfo).
+bool ReadTitleFiles(const org::CIniFile& list, CFileList& files);
 
 class CTitleLists {
 public:

@@ -102,10 +102,9 @@ int32_t CFileDigestList::CheckFile(const char* path, DigestProgress& progress,
     std::string digest;
     uint64_t size = 0;
     if (!MD5_ArchiveHex(input, digest, progress, cancel, &size)) {
-        // Cancelled: the empty digest matches no entry, so the file counts as different. A read
-        // error means the file cannot be had.
-        if (!cancel) return kCheckCannotOpen;
-        size = file.GetSize();
+        // Cancelled: the file was not checked, which says nothing about it. A read error means
+        // the file cannot be had.
+        return cancel ? kCheckNotChecked : kCheckCannotOpen;
     }
     file.Close();
 

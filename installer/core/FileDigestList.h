@@ -21,8 +21,12 @@ enum CheckResult : int32_t {
     kCheckDigestDiffers = 3,   // no match; the last entry compared has this size, another digest
     kCheckOldVersion = 4,      // a match, but a later entry of that name has a higher version
     kCheckNotListed = 5,       // no entry of this file name
-    kCheckNotChecked = 6,      // a job that never ran
+    kCheckNotChecked = 6,      // a job that never ran, or whose digest was cancelled
 };
+
+// Whether a result counts as a correctly installed file: its size and digest are listed. A file of
+// an older listed version is such a file; every check judges it so.
+inline bool IsCorrectFile(int32_t result) { return result == kCheckCorrect || result == kCheckOldVersion; }
 
 // The progress dialog's text for a result code (CP932); codes 5, 6 and unknown ones share one.
 const char* GetCheckResultText(int32_t result);
@@ -46,8 +50,8 @@ public:
     // ignored; null when there is none or the path has no file-name part.
     const DigestEntry* FindEntry(const char* path, int n) const;
     // Checks the file at a logical path against the entries of its file name; one of the codes
-    // above. Reads the file only as a regular file (see plat::CInputFile). A cancelled digest
-    // leaves the digest empty, so the file is reported as different.
+    // above. Reads the file only as a regular file (see plat::CInputFile). A file whose digest
+    // was cancelled was not checked: kCheckNotChecked.
     int32_t CheckFile(const char* path, DigestProgress& progress,
                       const std::atomic<bool>& cancel) const;
 

@@ -10,6 +10,7 @@
 #include "installer/core/InstallRecord.h"
 #include "installer/core/InstallerApp.h"
 #include "installer/core/PathOps.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/core/Shortcut.h"
 #include "installer/core/TypeList.h"
 #include "platform/GameWindow.h"
@@ -119,6 +120,19 @@ bool CheckInstallDestination(const char* destination, const char* sourceFolder, 
     return true;
 }
 
+bool CheckTypedDestination(const std::string& typedUtf8, const char* sourceFolder, const CFileList& files,
+                           std::string& logical, DestinationRefusal& refusal)
+{
+    if (!FromPlayerPath(typedUtf8, logical)) {
+        refusal = DestinationRefusal();
+        refusal.text = PathRefusalText(kPathBadCharacter);
+        refusal.caption = kWarningCaption;
+        refusal.type = plat::MB_ICON_WARNING;
+        return false;
+    }
+    return CheckInstallDestination(logical.c_str(), sourceFolder, files, refusal);
+}
+
 CopySettings MakeCopySettings(const CInstallerApp& app)
 {
     CopySettings settings;
@@ -149,7 +163,10 @@ CreatedByRun MakeCreatedByRun(const CInstallRecord& record, const std::string& i
     CreatedByRun created;
     created.installFolder = installFolder;
     created.folders = record.Folders();
-    for (const CInstallRecord::File& file : record.Files()) created.files.push_back(file.path);
+    // A replaced file is the earlier one again once the copy has ended unfinished: it stays.
+    for (const CInstallRecord::File& file : record.Files()) {
+        if (!file.replaced) created.files.push_back(file.path);
+    }
     return created;
 }
 
@@ -241,12 +258,12 @@ bool CInstallFlow::CreateShortcuts(const InstallSettings& settings, const std::s
             ok = false;
         }
     }
-    if (settings.AnyDesktop()) {
-        org::CString desktop;
-        if (!GetShellFolder("Desktop", desktop) ||
-            !CreateShortcutSet(WithBackslash(Str(desktop)), &settings.shortcuts[kDesktopGame], installFolder)) {
-            ok = false;
-        }
+    // The desktop folder is not made: an account without one gets no desktop shortcuts, and
+    // that is no failure.
+    org::CString desktop;
+    if (settings.AnyDesktop() && GetShellFolder("Desktop", desktop) && DirectoryExists(Str(desktop).c_str()) &&
+        !CreateShortcutSet(WithBackslash(Str(desktop)), &settings.shortcuts[kDesktopGame], installFolder)) {
+        ok = false;
     }
     return ok;
 }

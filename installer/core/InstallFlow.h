@@ -106,13 +106,18 @@ struct DestinationRefusal {
 };
 bool CheckInstallDestination(const char* destination, const char* sourceFolder, const CFileList& files,
                              DestinationRefusal& refusal);
+// The same on what the player typed (UTF-8, either spelling, see PlayerPath.h): logical receives
+// its logical name. Text without a CP932 form is refused as a character the programs cannot hold.
+bool CheckTypedDestination(const std::string& typedUtf8, const char* sourceFolder, const CFileList& files,
+                           std::string& logical, DestinationRefusal& refusal);
 
 // The copy worker's settings for the run: the disc folder, the title, the disc texts and the
 // programs to make executable.
 CopySettings MakeCopySettings(const CInstallerApp& app);
 // What the uninstall and the rollback need of the application.
 UninstallTarget MakeUninstallTarget(const CInstallerApp& app);
-// What the run's record holds, for the rollback.
+// What the run's record holds, for the rollback: the folders it made and the files it wrote
+// where there was none before.
 CreatedByRun MakeCreatedByRun(const CInstallRecord& record, const std::string& installFolder);
 
 }  // namespace inst

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "foundation/PathSplit.h"
 #include "installer/core/PathOps.h"
 #include "platform/HostPath.h"
@@ -84,6 +86,15 @@ bool IsRootFolder(const std::string& folder)
     return RealHostPath(folder, real) && real == "/";
 }
 
+// An existing folder that is a symbolic link: the uninstall and the rollback open the install
+// folder itself without following a link, so a game put there could never be removed.
+bool IsLink(const std::string& folder)
+{
+    std::string host;
+    struct stat st;
+    return plat::ResolvePath(folder.c_str(), host) && lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool LiesOnOpticalDisc(std::string folder, const plat::CMountTable& mounts)
 {
     while (!plat::FolderExists(folder.c_str())) {
@@ -116,7 +127,7 @@ int ValidateInstallPath(const char* path, const plat::CMountTable& mounts)
     std::string folder = text;
     org::RemoveTrailingBackslash(folder);
     if (folder.empty()) folder = "\\";
-    if (IsRootFolder(folder) || IsHomeFolder(folder)) return kPathBadForm;
+    if (IsRootFolder(folder) || IsHomeFolder(folder) || IsLink(folder)) return kPathBadForm;
     if (LiesOnOpticalDisc(folder, mounts)) return kPathOpticalDisc;
     return kPathValid;
 }

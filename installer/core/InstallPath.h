@@ -28,7 +28,7 @@ constexpr int kMaxInstallPath = 260;
 // longer than kMaxInstallPath: 2; not absolute (relative, or with a drive): 1; a forbidden
 // character, a colon, two separators in a row, a control byte or text with no CP932 meaning: 3;
 // a name that begins or ends with a blank or a dot (so "." and ".." too): 1; the root or the
-// user's home folder itself: 1; on an optical disc (the nearest existing folder of the path,
+// user's home folder itself, or an existing folder that is a symbolic link: 1; on an optical disc (the nearest existing folder of the path,
 // looked up in the mount table): 6; otherwise 0. Character searches step over double-byte
 // characters. The mount table overload is for tests.
 int ValidateInstallPath(const char* path);

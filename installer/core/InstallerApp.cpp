@@ -321,7 +321,7 @@ bool CInstallerApp::IsGameRunning() const
     return IsMutexPresent(m_shell, org::ToStdString(m_settings[SET_TITLE]).c_str());
 }
 
-bool CInstallerApp::CopyCompanions(const std::string& folder, std::vector<std::string>& names)
+bool CInstallerApp::CopyCompanions(const std::string& folder, int mode, std::vector<std::string>& names)
 {
     std::string base = m_programFolder;
     if (IsCurrentDirBase()) plat::GetCurrentFolder(base);
@@ -333,9 +333,19 @@ bool CInstallerApp::CopyCompanions(const std::string& folder, std::vector<std::s
     struct Companion {
         std::string relative;
         bool executable;
+        bool forMenuOnly;
     };
-    const Companion companions[] = {
-        {kCompanionIni, false}, {kCompanionCover, false}, {library, true}, {m_programFile, true}};
+    const Companion all[] = {{kCompanionIni, false, false},
+                             {kCompanionCover, false, true},
+                             {library, true, true},
+                             {m_programFile, true, false}};
+    std::vector<Companion> companions;
+    for (const Companion& companion : all) {
+        if (mode == kModeUninstall && companion.forMenuOnly && !plat::FileExists(JoinPath(base, companion.relative).c_str())) {
+            continue;
+        }
+        companions.push_back(companion);
+    }
     names.clear();
     for (const Companion& companion : companions) {
         names.push_back(org::ToStdString(GetFileNamePartString(companion.relative.c_str())));
@@ -361,7 +371,7 @@ bool CInstallerApp::RelaunchFromTemp(int mode)
     bool ok = plat::MakePrivateTempFolder("kuv-installer-", folder);
     if (ok) {
         m_relaunchFolder = folder;
-        ok = CopyCompanions(folder, names) && plat::ResolvePath(base.empty() ? "\\" : base.c_str(), hostBase);
+        ok = CopyCompanions(folder, mode, names) && plat::ResolvePath(base.empty() ? "\\" : base.c_str(), hostBase);
     }
     if (ok) {
         // The copy takes the setup program's lock as its own.

@@ -115,7 +115,10 @@ private:
     bool LoadSetupIni(StartResult& failure);
     bool LoadFileInfo();
     bool IsStartedFromInstallFolder() const;
-    bool CopyCompanions(const std::string& folder, std::vector<std::string>& names);
+    // Copies the companion files for a relaunch in mode; names receives the copied file names,
+    // the program's last. The uninstall needs only the setup ini and the program: the cover and
+    // the picture library, which only the menu shows, are copied when there.
+    bool CopyCompanions(const std::string& folder, int mode, std::vector<std::string>& names);
     void ShowSetupValueError(const char* key);
 
     IInstallerShell& m_shell;

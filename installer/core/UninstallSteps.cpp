@@ -5,6 +5,7 @@
 
 #include "foundation/Registry.h"
 #include "installer/core/InstallerApp.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/core/Uninstall.h"
 #include "platform/Sjis.h"
 
@@ -116,8 +117,9 @@ std::string FailureText(const std::string& path, int error)
 {
     errno = error;
     org::CString text;
-    if (!FormatErrorText(text)) return path;
-    return path + "\n" + org::ToStdString(text);
+    // The player reads the path in the system's own spelling.
+    if (!FormatErrorText(text)) return ToPlayerPath(path);
+    return ToPlayerPath(path) + "\n" + org::ToStdString(text);
 }
 
 }  // namespace inst

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "installer/core/PlayerPath.h"
 #include "installer/core/SizeText.h"
 #include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
@@ -98,7 +99,7 @@ void CCustomInstallDlg::showEvent(QShowEvent* event)
 void CCustomInstallDlg::FillList()
 {
     m_filled = true;
-    m_edit->setText(FromCp932(m_initialDestination));
+    m_edit->setText(FromCp932(ToPlayerPath(m_initialDestination)));
     const QSignalBlocker block(m_list);
     m_list->clear();
     for (const Row& row : m_rows) {
@@ -152,7 +153,7 @@ void CCustomInstallDlg::SetAllChecks(bool checked)
 
 void CCustomInstallDlg::ResetToInitial()
 {
-    m_edit->setText(FromCp932(m_initialDestination));
+    m_edit->setText(FromCp932(ToPlayerPath(m_initialDestination)));
     const QSignalBlocker block(m_list);
     for (int i = 0; i < m_list->count() && static_cast<size_t>(i) < m_rows.size(); ++i) {
         const Row& row = m_rows[static_cast<size_t>(i)];
@@ -173,7 +174,9 @@ void CCustomInstallDlg::UpdateTotal()
 
 void CCustomInstallDlg::accept()
 {
-    m_destination = ToCp932(m_edit->text());
+    // No path test here: a text without a CP932 form leaves the destination empty.
+    m_typed = m_edit->text().toStdString();
+    if (!FromPlayerPath(m_typed, m_destination)) m_destination.clear();
     for (int i = 0; i < m_list->count() && static_cast<size_t>(i) < m_rows.size(); ++i) {
         m_rows[static_cast<size_t>(i)].selected = m_list->item(i)->checkState() == Qt::Checked;
     }

@@ -30,6 +30,8 @@ public:
 
     // After OK: the edit's text and each type's check state (false outside the rows).
     const std::string& GetDestination() const { return m_destination; }
+    // The destination as the player typed it (UTF-8, see PlayerPath.h), for the destination check.
+    const std::string& GetTypedDestination() const { return m_typed; }
     bool IsTypeChecked(int index) const;
 
 protected:
@@ -55,6 +57,7 @@ private:
     std::vector<Row> m_rows;
     std::string m_initialDestination;
     std::string m_destination;
+    std::string m_typed;
     bool m_filled = false;
     QLineEdit* m_edit;
     QListWidget* m_list;

@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "foundation/IniFile.h"
+#include "installer/core/FileList.h"
 #include "installer/core/InstallerApp.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/FileCheckProgressDlg.h"
 #include "installer/ui/FileCheckResultDlg.h"
@@ -21,9 +23,8 @@
 
 namespace inst {
 
-CFileCheckDlg::CFileCheckDlg(const CFileList& files, const char* baseFolder,
-                             const org::IRegistry& registry, QWidget* parent)
-    : QDialog(parent), m_files(files), m_registry(registry)
+CFileCheckDlg::CFileCheckDlg(const char* baseFolder, const org::IRegistry& registry, QWidget* parent)
+    : QDialog(parent), m_registry(registry)
 {
     setObjectName(QStringLiteral("136"));
     setWindowTitle(FromCp932("ファイルチェック"));
@@ -99,7 +100,7 @@ void CFileCheckDlg::OnTitleChanged()
     const bool installed = list != nullptr && ReadTitleValue(*list, m_registry, kValueInstDir, folder);
     m_installCheck->setEnabled(installed);
     m_installFolder->setEnabled(installed);
-    if (installed) m_installFolder->setText(FromCp932(folder));
+    if (installed) m_installFolder->setText(FromCp932(ToPlayerPath(folder)));
 }
 
 void CFileCheckDlg::OnRadioChanged()
@@ -121,17 +122,18 @@ void CFileCheckDlg::OnStart()
     const bool installCheck = m_installCheck->isChecked();
     std::string folder;
     if (!installCheck) {
-        folder = ToCp932(m_folder->text());
+        if (!FromPlayerPath(m_folder->text().toStdString(), folder)) folder.clear();
         if (folder.empty()) {
             plat::ShowGameMessageBox(this, FromCp932("ファイルチェック"), "フォルダを指定して下さい。",
                                      plat::MB_OK_ONLY | plat::MB_ICON_WARNING);
             return;
         }
     }
+    CFileList files;
+    ReadTitleFiles(*list, files);
     CFileCheckProgressDlg progress(this);
-    const bool built = installCheck
-                           ? BuildInstallCheckJobs(progress.GetCheck(), m_files, *list, m_registry)
-                           : BuildFolderCheckJobs(progress.GetCheck(), m_files, folder.c_str());
+    const bool built = installCheck ? BuildInstallCheckJobs(progress.GetCheck(), files, *list, m_registry)
+                                    : BuildFolderCheckJobs(progress.GetCheck(), files, folder.c_str());
     // With nothing to check the result dialog says that nothing was found, rather than staying
     // silent or reporting an installation it never looked at.
     if (built && !progress.GetCheck().GetJobs().empty()) progress.exec();

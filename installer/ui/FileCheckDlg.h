@@ -22,15 +22,12 @@ class IRegistry;
 
 namespace inst {
 
-class CFileList;
-
 class CFileCheckDlg : public QDialog {
     Q_OBJECT
 public:
-    // files: the application's file list; baseFolder: where "finfo" lies (both not owned and
-    // outliving the dialog). The lists are loaded here.
-    CFileCheckDlg(const CFileList& files, const char* baseFolder, const org::IRegistry& registry,
-                  QWidget* parent = nullptr);
+    // baseFolder: where "finfo" lies. The lists are loaded here; a check looks for the files of
+    // the chosen title's list. registry is not owned and outlives the dialog.
+    CFileCheckDlg(const char* baseFolder, const org::IRegistry& registry, QWidget* parent = nullptr);
 
     // Loads every per-title list of the folder; the number loaded.
     size_t LoadTitleLists(const char* baseFolder);
@@ -42,7 +39,6 @@ private:
     void OnBrowse();
     const org::CIniFile* SelectedList() const;
 
-    const CFileList& m_files;
     const org::IRegistry& m_registry;
     CTitleLists m_lists;
     QComboBox* m_titles = nullptr;

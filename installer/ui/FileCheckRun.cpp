@@ -17,10 +17,9 @@ CheckOutcome RunInstallCheck(QWidget* parent, const CFileList& runList, const ch
     return progress.GetCheck().GetOutcome();
 }
 
-void RunFileCheckDialog(QWidget* parent, const CFileList& appList, const char* baseFolder,
-                        org::IRegistry& registry)
+void RunFileCheckDialog(QWidget* parent, const char* baseFolder, org::IRegistry& registry)
 {
-    CFileCheckDlg dialog(appList, baseFolder, registry, parent);
+    CFileCheckDlg dialog(baseFolder, registry, parent);
     dialog.exec();
 }
 

@@ -21,8 +21,7 @@ CheckOutcome RunInstallCheck(QWidget* parent, const CFileList& runList, const ch
                              const org::IRegistry& registry);
 
 // The main menu's file check: the file check dialog over every "finfo\*.ini" of baseFolder,
-// checking the files of appList.
-void RunFileCheckDialog(QWidget* parent, const CFileList& appList, const char* baseFolder,
-                        org::IRegistry& registry);
+// checking the files the chosen title's list names.
+void RunFileCheckDialog(QWidget* parent, const char* baseFolder, org::IRegistry& registry);
 
 }  // namespace inst

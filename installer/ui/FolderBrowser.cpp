@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "foundation/PathUtil.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/ui/DialogText.h"
 #include "platform/HostPath.h"
 
@@ -16,7 +17,9 @@ bool BrowseForInstallFolder(QWidget* parent, QLineEdit* edit)
 {
     if (edit == nullptr) return false;
     // The browser starts on the folder the edit names, as far as it exists.
-    std::string text = ToCp932(edit->text()).substr(0, 259);
+    std::string text;
+    if (!FromPlayerPath(edit->text().toStdString(), text)) text.clear();
+    text = text.substr(0, 259);
     std::vector<char> logical(text.begin(), text.end());
     logical.push_back('\0');
     RemoveBackslash(logical.data(), static_cast<int>(logical.size()));
@@ -30,7 +33,7 @@ bool BrowseForInstallFolder(QWidget* parent, QLineEdit* edit)
     std::string folder;
     if (!plat::ToLogicalPath(chosen.toStdString(), folder)) return false;
     AddBackslash(folder);
-    edit->setText(FromCp932(folder));
+    edit->setText(FromCp932(ToPlayerPath(folder)));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "installer/core/InstallerShell.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/DiscPromptDlg.h"
 #include "platform/qt/GameMessageBox.h"
@@ -110,7 +111,7 @@ void CInstallProgressDlg::UpdateBar()
 
 void CInstallProgressDlg::UpdateCaption()
 {
-    std::string caption = m_worker->IsCancelled() ? kCancelling : m_worker->CurrentFile() + kCopying;
+    std::string caption = m_worker->IsCancelled() ? kCancelling : ToPlayerPath(m_worker->CurrentFile()) + kCopying;
     for (int i = 0; i < m_dots; ++i) caption += kDot;
     m_dots = m_dots == kMaxDots ? 0 : m_dots + 1;
     setWindowTitle(FromCp932(caption));

@@ -12,6 +12,7 @@
 
 #include "installer/core/FileList.h"
 #include "installer/core/InstallFlow.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/core/SizeText.h"
 #include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
@@ -62,7 +63,7 @@ CInstallTypeDlg::CInstallTypeDlg(const InstallSettings& settings, std::string so
 
     auto* targetBox = new QGroupBox(FromCp932("インストール先"), this);
     auto* targetRow = new QHBoxLayout(targetBox);
-    m_edit = new QLineEdit(FromCp932(org::ToStdString(m_settings.destination)), targetBox);
+    m_edit = new QLineEdit(FromCp932(ToPlayerPath(org::ToStdString(m_settings.destination))), targetBox);
     m_edit->setObjectName(QStringLiteral("1003"));
     auto* browse = new QPushButton(FromCp932("参照"), targetBox);
     browse->setObjectName(QStringLiteral("1004"));
@@ -94,7 +95,6 @@ void CInstallTypeDlg::accept()
 {
     InstallSettings chosen = m_settings;
     chosen.typeChoice = m_minimal->isChecked() ? kMinimalInstall : kFullInstall;
-    chosen.destination = ToCp932(m_edit->text()).c_str();
     for (int flag : {kStartMenuGame, kStartMenuManual, kStartMenuUninstall}) {
         chosen.shortcuts[flag] = m_startMenu->isChecked() ? 1 : 0;
     }
@@ -104,11 +104,12 @@ void CInstallTypeDlg::accept()
     chosen.fileCheck = m_fileCheck->isChecked() ? 1 : 0;
 
     DestinationRefusal refusal;
-    if (!CheckInstallDestination(org::ToStdString(chosen.destination).c_str(), m_sourceFolder.c_str(), m_files,
-                                 refusal)) {
+    std::string destination;
+    if (!CheckTypedDestination(m_edit->text().toStdString(), m_sourceFolder.c_str(), m_files, destination, refusal)) {
         ShowRefusal(refusal);
         return;
     }
+    chosen.destination = destination.c_str();
     m_settings = chosen;
     QDialog::accept();
 }

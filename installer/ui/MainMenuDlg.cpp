@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include "installer/ui/DlgItem.h"
 #include "installer/ui/FileCheckRun.h"
 #include "installer/ui/QtInstallFlowUi.h"
+#include "installer/ui/WindowIcon.h"
 #include "platform/GameWindow.h"
 #include "platform/HostPath.h"
 
@@ -51,6 +53,9 @@ CMainMenuDlg::CMainMenuDlg(CInstallerApp& app, const plat::CMountTable* mounts, 
 {
     const QString caption = FromCp932(MenuCaption(app));
     setWindowTitle(caption);
+    // The game's icon, for the menu and every window opened from it.
+    QApplication::setWindowIcon(MakeWindowIcon(app));
+    setWindowIcon(QApplication::windowIcon());
     // A fixed window: no maximise box and no resizing frame.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -163,8 +168,7 @@ void CMainMenuDlg::OnUninstall()
 
 void CMainMenuDlg::OnFileCheck()
 {
-    RunFileCheckDialog(this, m_app.GetFileList(), org::ToStdString(m_app.Setting(SET_BASE_DIR)).c_str(),
-                       m_app.Registry());
+    RunFileCheckDialog(this, org::ToStdString(m_app.Setting(SET_BASE_DIR)).c_str(), m_app.Registry());
 }
 
 void CMainMenuDlg::OnManual()

@@ -55,8 +55,8 @@ bool CQtInstallFlowUi::RunCustomInstallDlg(CTypeList& types, org::CString& desti
         // The same tests as the simple dialog: nothing is ever installed into a folder that the
         // simple dialog would refuse. The dialog opens again on the folder the user gave.
         DestinationRefusal refusal;
-        if (!CheckInstallDestination(chosen.c_str(), org::ToStdString(m_app.Setting(SET_BASE_DIR)).c_str(),
-                                     m_app.GetFileList(), refusal)) {
+        if (!CheckTypedDestination(dialog.GetTypedDestination(), org::ToStdString(m_app.Setting(SET_BASE_DIR)).c_str(),
+                                   m_app.GetFileList(), chosen, refusal)) {
             MessageBox(refusal.text.c_str(), refusal.caption, refusal.type);
             continue;
         }

@@ -1,17 +1,23 @@
 #include "installer/ui/QtInstallerShell.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "installer/core/InstallerApp.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/MainMenuDlg.h"
 #include "installer/ui/UninstallRun.h"
+#include "installer/ui/WindowIcon.h"
 #include "platform/qt/GameMessageBox.h"
 #include "platform/qt/InstanceLock.h"
 
 namespace inst {
 
-CQtInstallerShell::CQtInstallerShell(std::string lockFolder) : m_lockFolder(std::move(lockFolder)) {}
+CQtInstallerShell::CQtInstallerShell(std::string lockFolder) : m_lockFolder(std::move(lockFolder))
+{
+    // Boxes shown before the setup ini is read carry the program's own icon.
+    QApplication::setWindowIcon(MakeProgramIcon());
+}
 
 CQtInstallerShell::~CQtInstallerShell() = default;
 
@@ -42,6 +48,7 @@ void CQtInstallerShell::RunMainMenu(CInstallerApp& app)
 
 void CQtInstallerShell::RunUninstall(CInstallerApp& app, const CFileList& files)
 {
+    QApplication::setWindowIcon(MakeWindowIcon(app));
     inst::RunUninstall(app, files, m_front);
 }
 

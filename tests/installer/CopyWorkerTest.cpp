@@ -18,6 +18,7 @@
 #include "installer/core/DiscLocator.h"
 #include "installer/core/FileList.h"
 #include "installer/core/InstallRecord.h"
+#include "installer/core/PlayerPath.h"
 #include "platform/GameWindow.h"
 #include "tests/installer/CopyFixture.h"
 #include "tests/support/FileFaults.h"
@@ -178,6 +179,72 @@ TEST(CopyWorkerTest, CopiesTwoDiscsWithADiscChangeAndTheResultPassesMd5sum)
                                         install + "\\info.ini"}));
 }
 
+// One drive: the file list ends with the file-information ini, which names no disc because every
+// disc carries it. It comes from the disc in the drive, so the player changes discs only once;
+// only a disc without it brings back the disc the setup program started from.
+TEST(CopyWorkerTest, OneDriveAsksOnceForDisc2AndTakesTheSharedFileFromTheDiscInTheDrive)
+{
+    struct Case {
+        bool onDisc2;                 // disc 2 carries the shared file too
+        std::vector<int> discsAsked;
+    };
+    const Case cases[] = {{true, {2}}, {false, {2, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onDisc2 ? "shared file on both discs" : "shared file on disc 1 only");
+        DiscDrive drive;
+        drive.AddFile(1, "a.dat", Pattern(5000, 1));
+        drive.AddFile(1, "finfo/game.ini", "[system]\r\n");
+        drive.AddFile(2, "b.dat", Pattern(7000, 2));
+        if (c.onDisc2) drive.AddFile(2, "finfo/game.ini", "[system]\r\n");
+        inst::CFileList list;
+        list.SetName(drive.InstallLogical().c_str());
+        AddItem(list, 0, "a.dat", 5000, 1);
+        AddItem(list, 1, "b.dat", 7000, 2);
+        AddItem(list, 2, "finfo\\game.ini", 0, -1);
+        ScriptedUser user;
+        inst::CInstallRecord record;
+        inst::CCopyWorker worker(&list, drive.Settings(), user, record);
+        user.onDisc = [&](int disc, const std::function<bool()>&) {
+            drive.Insert(disc);
+            return plat::ID_OK;
+        };
+        worker.Run();
+        EXPECT_TRUE(worker.IsCompleted());
+        EXPECT_EQ(user.discsAsked, c.discsAsked);
+        EXPECT_EQ(drive.Dir().ReadHostFile("games/sample/finfo/game.ini"), "[system]\r\n");
+        EXPECT_EQ(drive.Dir().ReadHostFile("games/sample/b.dat"), Pattern(7000, 2));
+    }
+}
+
+// Another game's disc that calls itself disc 2 is not taken for this game's disc 2: the prompt
+// stays until the right disc is in the drive.
+TEST(CopyWorkerTest, AnotherGamesDiscIsNotTakenForDisc2)
+{
+    DiscDrive drive;
+    drive.AddFile(1, "a.dat", "1");
+    drive.AddFile(2, "b.dat", "right");
+    drive.AddFile(3, "b.dat", "wrong");
+    drive.Dir().WriteHostFile("shelf3/Installer.ini", "[SYSTEM]\r\nTITLE=Other Game\r\nDISC=2\r\n");
+    inst::CFileList list;
+    list.SetName(drive.InstallLogical().c_str());
+    AddItem(list, 0, "a.dat", 1, 1);
+    AddItem(list, 1, "b.dat", 5, 2);
+    ScriptedUser user;
+    inst::CInstallRecord record;
+    inst::CCopyWorker worker(&list, drive.Settings(), user, record);
+    std::vector<bool> seen;
+    user.onDisc = [&](int, const std::function<bool()>& inserted) {
+        drive.Insert(user.discsAsked.size() == 1 ? 3 : 2);
+        seen.push_back(inserted());
+        return plat::ID_OK;
+    };
+    worker.Run();
+    EXPECT_TRUE(worker.IsCompleted());
+    EXPECT_EQ(user.discsAsked, (std::vector<int>{2, 2}));
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_EQ(drive.Dir().ReadHostFile("games/sample/b.dat"), "right");
+}
+
 TEST(CopyWorkerTest, KeepsTheSourcesExecuteBits)
 {
     DiscDrive drive;
@@ -298,7 +365,7 @@ TEST(CopyWorkerTest, ASourceThatIsNoRegularFileFailsWithoutBlocking)
     worker.Run();
     EXPECT_FALSE(worker.IsCompleted());
     ASSERT_EQ(user.asked.size(), 2u);
-    const std::string source = drive.Dir().LogicalOf("drive\\pipe.dat") + "\n";
+    const std::string source = inst::ToPlayerPath(drive.Dir().LogicalOf("drive\\pipe.dat")) + "\n";
     EXPECT_EQ(user.asked[0].compare(0, source.size(), source), 0) << user.asked[0];
     EXPECT_GT(user.asked[0].size(), source.size());   // the system's text follows
     EXPECT_EQ(user.asked[1], CopyFailed("pipe.dat"));
@@ -319,7 +386,7 @@ TEST(CopyWorkerTest, AFileMissingFromTheRightDiscFailsInsteadOfAskingForTheDiscA
     worker.Run();
     EXPECT_FALSE(worker.IsCompleted());
     EXPECT_TRUE(user.discsAsked.empty());
-    EXPECT_EQ(user.asked, std::vector<std::string>{CopyFailed("lost\\gone.dat")});
+    EXPECT_EQ(user.asked, std::vector<std::string>{CopyFailed("lost/gone.dat")});
     EXPECT_EQ(user.captions, std::vector<std::string>{"Installer"});
 }
 
@@ -390,7 +457,7 @@ TEST(CopyWorkerTest, RefusesAListWithAnUnsafePathBeforeCopyingAnything)
         inst::CCopyWorker worker(&list, drive.Settings(), user, record);
         worker.Run();
         EXPECT_FALSE(worker.IsCompleted());
-        EXPECT_EQ(user.asked, std::vector<std::string>{CopyFailed(bad)});
+        EXPECT_EQ(user.asked, std::vector<std::string>{CopyFailed(inst::ToPlayerPath(bad))});
         EXPECT_TRUE(record.IsEmpty());
         EXPECT_FALSE(Exists(drive.InstallHost()));
     }
@@ -437,6 +504,7 @@ TEST(CopyWorkerTest, AReinstallReplacesListedFilesAndLeavesEverythingElse)
     EXPECT_EQ(dir.ReadHostFile("games/sample/game"), Pattern(64, 1));
     EXPECT_EQ(dir.ReadHostFile("games/sample/save/data001.sav"), "DATAFILE saved");
     EXPECT_EQ(dir.ReadHostFile("games/sample/config.inf"), "settings");
+    EXPECT_FALSE(Exists(drive.InstallHost("game.kuv-old")));   // the earlier file, kept until the end
     const std::string install = drive.InstallLogical();
     EXPECT_EQ(record.Folders(), std::vector<std::string>{install + "\\data"});
     const std::vector<inst::CInstallRecord::File> files = record.Files();
@@ -464,7 +532,7 @@ TEST(CopyWorkerTest, AFolderLinkBelowTheInstallFolderIsNotFollowed)
     inst::CCopyWorker worker(&list, drive.Settings(), user, record);
     worker.Run();
     EXPECT_FALSE(worker.IsCompleted());
-    EXPECT_EQ(user.asked, std::vector<std::string>{CopyFailed("save\\new.dat")});
+    EXPECT_EQ(user.asked, std::vector<std::string>{CopyFailed("save/new.dat")});
     EXPECT_FALSE(Exists(dir.HostOf("elsewhere/new.dat")));
     EXPECT_TRUE(record.IsEmpty());
 }

@@ -126,6 +126,8 @@ TEST(CheckResultLinesTest, AnInstallCheckIsCorrectOnlyWhenItCheckedSomething)
     check.GetJobs()[1].result = inst::kCheckOldVersion;
     const std::vector<std::string> correct = {"正常にインストールされています。"};
     EXPECT_EQ(inst::MakeCheckResultLines(check, true), correct);
+    // The check after an install judges the same files alike.
+    EXPECT_EQ(inst::CheckOutcome::kAllCorrect, check.GetOutcome());
 }
 
 }  // namespace

@@ -146,7 +146,8 @@ TEST_F(FileCheckTest, CheckTable)
     }
 }
 
-TEST_F(FileCheckTest, CancelledDigestReportsTheFileAsDifferent)
+// A cancelled digest says nothing about the file: it was not checked, whatever its size.
+TEST_F(FileCheckTest, CancelledDigestLeavesTheFileUnchecked)
 {
     const std::string bytes = testsupport::PseudoRandomBytes(1000, 3);
     const std::string digest = Write("f/same-size.bin", bytes);
@@ -158,10 +159,11 @@ TEST_F(FileCheckTest, CancelledDigestReportsTheFileAsDifferent)
     inst::DigestProgress progress;
     std::atomic<bool> cancel{true};
     EXPECT_EQ(list.CheckFile(dir.LogicalOf("f\\same-size.bin").c_str(), progress, cancel),
-              inst::kCheckDigestDiffers);
+              inst::kCheckNotChecked);
     EXPECT_EQ(list.CheckFile(dir.LogicalOf("f\\other-size.bin").c_str(), progress, cancel),
-              inst::kCheckSizeDiffers);
-    EXPECT_STREQ(inst::GetCheckResultText(inst::kCheckDigestDiffers), "ファイルが異なります");
+              inst::kCheckNotChecked);
+    cancel = false;
+    EXPECT_EQ(list.CheckFile(dir.LogicalOf("f\\same-size.bin").c_str(), progress, cancel), inst::kCheckCorrect);
 }
 
 TEST(CheckResultTextTest, EveryCodeHasItsText)
@@ -207,7 +209,8 @@ TEST(CheckJobsTest, QueueAndOutcome)
         bool allCorrect;
     };
     const Case cases[] = {
-        {0, 0, true}, {0, 4, false}, {0, 6, false}, {1, 0, false},
+        // A file of an older listed version is a correct file here as in the menu's check.
+        {0, 0, true}, {0, 4, true}, {4, 4, true}, {0, 6, false}, {1, 0, false}, {0, 3, false},
     };
     for (const Case& c : cases) {
         jobs.GetJobs()[0].result = c.first;
@@ -315,22 +318,23 @@ TEST_F(FileCheckTest, CancelWhileALargeFileIsHashedStopsTheWorker)
     worker.join();
 
     EXPECT_LT(jobs.GetFileProgress().position, jobs.GetFileProgress().maximum.load());
-    EXPECT_EQ(jobs.GetJobs()[0].result, inst::kCheckDigestDiffers);
+    EXPECT_EQ(jobs.GetJobs()[0].result, inst::kCheckNotChecked);
+    EXPECT_FALSE(jobs.GetJobs()[0].done);
     EXPECT_FALSE(jobs.GetJobs()[1].done);
-    const std::vector<std::string> lines = {"large.bin : ファイルが異なります", "処理が中断されました。"};
+    const std::vector<std::string> lines = {"処理が中断されました。"};
     EXPECT_EQ(report.lines, lines);
 }
 
-TEST_F(CheckWorkerTest, CancelDuringAFileReportsItDifferentAndStopsTheCheck)
+TEST_F(CheckWorkerTest, CancelDuringAFileLeavesItUncheckedAndStopsTheCheck)
 {
     struct Case {
         const char* cancelAtStatus;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        // The flag set as the first file begins: its digest is abandoned, so even a correct file
-        // counts as different.
-        {"[good.bin]チェック中...", {"good.bin : ファイルが異なります", "処理が中断されました。"}},
+        // The flag set as the first file begins: its digest is abandoned, and the correct file
+        // is not reported as different but not at all.
+        {"[good.bin]チェック中...", {"処理が中断されました。"}},
         // Set as the last file begins: nothing is left to skip, yet the list says so.
         {"[gone.bin]チェック中...",
          {"good.bin : 正常", "bad.bin : ファイルが異なります", "gone.bin : ファイルが開けませんでした。",

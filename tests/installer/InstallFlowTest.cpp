@@ -18,6 +18,7 @@
 #include "installer/core/InstallFlow.h"
 #include "installer/core/InstallRecord.h"
 #include "installer/core/InstallerApp.h"
+#include "installer/core/Shortcut.h"
 #include "installer/core/TypeList.h"
 #include "platform/HostPath.h"
 #include "tests/installer/FakeInstallerShell.h"
@@ -271,10 +272,58 @@ TEST_F(InstallFlowTest, UnfinishedCopyIsRolledBackWithWhatTheRunMade)
     EXPECT_EQ(0, m_ui.checks);
 }
 
+// A reinstall over an earlier installation (its key lost) that does not finish leaves the earlier
+// installation whole: the files it replaced are back, the saves stay, only the run's new files go.
+TEST_F(InstallFlowTest, AnUnfinishedReinstallKeepsTheEarlierFilesAndSaves)
+{
+    m_temp.WriteHostFile("home/Games/Test/Game/Kuv", "old program");
+    m_temp.WriteHostFile("home/Games/Test/Game/manual.html", "old manual");
+    m_temp.WriteHostFile("home/Games/Test/Game/save/data001.sav", "DATAFILE saved");
+    // The picture is missing from the disc: the copy stops there, after Kuv and the manual.
+    std::filesystem::remove(m_temp.HostOf("disc/GRP/b.txt"));
+    m_ui.onRollback = [&](const inst::CreatedByRun& created, const inst::UninstallTarget& target) {
+        struct Progress : inst::IUninstallProgress {
+            void SetRange(int) override {}
+            void SetPos(int) override {}
+            void ShowMessage(const char*) override {}
+        } progress;
+        flowtest::FakeInstallerShell shell;
+        inst::CInstallerApp app(shell, m_registry);
+        inst::CAppUninstallHost host(app);
+        inst::UninstallOptions options;
+        options.deleteSaves = true;
+        options.finalMessage = false;
+        options.sleep = [](int) {};
+        inst::RollBackInstall(created, target, host, progress, options);
+    };
+    EXPECT_EQ(InstallOutcome::kRolledBack, RunInstall(m_registry));
+    EXPECT_EQ("old program", m_temp.ReadHostFile("home/Games/Test/Game/Kuv"));
+    EXPECT_EQ("old manual", m_temp.ReadHostFile("home/Games/Test/Game/manual.html"));
+    EXPECT_EQ("DATAFILE saved", m_temp.ReadHostFile("home/Games/Test/Game/save/data001.sav"));
+    EXPECT_FALSE(Exists("home\\Games\\Test\\Game\\Installer.ini"));
+    std::vector<plat::FolderEntry> left;
+    ASSERT_TRUE(plat::ListFolder(InstallFolder().c_str(), left));
+    EXPECT_EQ(3u, left.size());   // Kuv, manual.html, save: nothing kept aside is left over
+}
+
+// Many accounts have no desktop folder: it is not made, no desktop shortcut is, and the install
+// still ends as a success with its menu shortcuts.
+TEST_F(InstallFlowTest, NoDesktopFolderIsNoFailure)
+{
+    std::filesystem::remove_all(m_temp.HostOf("home/Desktop"));
+    EXPECT_EQ(InstallOutcome::kInstalled, RunInstall(m_registry));
+    EXPECT_EQ(std::vector<std::string>{"正常にインストールされました。|ファイルチェック"}, m_ui.boxes);
+    std::vector<plat::FolderEntry> menu;
+    ASSERT_TRUE(plat::ListFolder(m_temp.LogicalOf("home\\.local\\share\\applications\\TestBrand\\テストゲーム").c_str(), menu));
+    EXPECT_EQ(3u, menu.size());
+    EXPECT_FALSE(std::filesystem::exists(m_temp.HostOf("home/Desktop")));
+}
+
 TEST_F(InstallFlowTest, FailedShortcutIsToldAndNeverReportedAsSuccess)
 {
-    // No desktop folder: the desktop shortcuts cannot be made (the folder is not created).
-    std::filesystem::remove_all(m_temp.HostOf("home/Desktop"));
+    // The desktop folder is there, but a folder stands where the game's shortcut goes.
+    const std::string gameLink = org::ToStdString(inst::ShortcutFileName(kTitle, kTitle));
+    ASSERT_TRUE(plat::MakeFolder((m_temp.LogicalOf("home\\Desktop") + "\\" + gameLink).c_str()));
     for (CheckOutcome check : {CheckOutcome::kAllCorrect, CheckOutcome::kFailed}) {
         m_registry.DeleteKey(org::RegHive::kCurrentUser, kKey);
         m_ui.boxes.clear();

@@ -360,6 +360,22 @@ TEST_F(InstallerAppTest, UninstallModesNeedTheRegistryKey)
     EXPECT_EQ(WaitForRun(), "2|" + dir.HostOf("disc") + "|" + HostOfLogical(installed->GetRelaunchFolder()));
 }
 
+// An installed copy keeps what its file list names; the uninstall needs only the setup ini (and
+// the program), not the cover and the picture library that only the menu shows.
+TEST_F(InstallerAppTest, TheUninstallRelaunchNeedsNoCoverOrPictureLibrary)
+{
+    std::filesystem::remove(dir.HostOf("disc/Cover.png"));
+    std::filesystem::remove(dir.HostOf("disc/System/Graphic.so"));
+    MarkInstalled(dir.LogicalOf("disc"));
+    auto installed = MakeApp();
+    EXPECT_EQ(Start(*installed, {"0", dir.HostOf("disc")}), StartResult::kRelaunched);
+    EXPECT_TRUE(shell.boxes.empty());
+    const std::string folder = HostOfLogical(installed->GetRelaunchFolder());
+    EXPECT_EQ(WaitForRun(), "2|" + dir.HostOf("disc") + "|" + folder);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Installer.ini"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Cover.png"));
+}
+
 TEST_F(InstallerAppTest, RelaunchCopiesIntoAPrivateMarkedFolderAndReleasesTheLockFirst)
 {
     auto app = MakeApp();

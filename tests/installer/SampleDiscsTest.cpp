@@ -3,11 +3,14 @@
 // key the setup program writes, and the file list describes exactly the files on the discs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/data/DataSource.h"
 #include "foundation/IniFile.h"
@@ -129,6 +132,7 @@ TEST_F(SampleDiscs, FileListDescribesEveryFileOnTheDiscs)
     }());
 
     std::set<std::string> listed;
+    std::vector<std::pair<int, std::string>> order;   // (disc, path with '/') in list order
     int types[3] = {};
     for (int n = 0;; ++n) {
         const std::string section = "file_" + std::to_string(n);
@@ -148,7 +152,22 @@ TEST_F(SampleDiscs, FileListDescribesEveryFileOnTheDiscs)
         ASSERT_TRUE(type >= 0 && type <= 2);
         ++types[type];
         listed.insert(fs::relative(file, kDiscs).string());
+        order.emplace_back(std::stoi(IniText(info, section.c_str(), "discno")), relativeUtf8);
     }
+    // A player with one drive changes discs once: the list runs disc by disc, by path on each.
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(1, order.front().first);
+    EXPECT_EQ(2, order.back().first);
+    // Every disc carries the same file list, so the copy can take it from the last disc.
+    std::string infoUtf8;
+    ASSERT_TRUE(plat::Cp932ToUtf8(infoPath, infoUtf8));
+    std::replace(infoUtf8.begin(), infoUtf8.end(), '\\', '/');
+    const auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(bytesOf(fs::path(kDiscs) / "DISC1" / infoUtf8), bytesOf(fs::path(kDiscs) / "DISC2" / infoUtf8));
     EXPECT_GT(types[0], 0);
     EXPECT_GT(types[1], 0);
     EXPECT_GT(types[2], 0);
@@ -157,11 +176,14 @@ TEST_F(SampleDiscs, FileListDescribesEveryFileOnTheDiscs)
         EXPECT_NE(fs::perms::none, fs::status(fs::path(kDiscs) / program).permissions() & fs::perms::owner_exec)
             << program;
     }
-    // Every file on the discs is listed, but the list itself and the second disc's setup ini.
+    // Every file on the discs is listed, but the lists themselves and the second disc's setup ini.
     for (const auto& entry : fs::recursive_directory_iterator(kDiscs)) {
         if (!entry.is_regular_file()) continue;
         const std::string relative = fs::relative(entry.path(), kDiscs).string();
-        if (relative == "DISC2/Installer.ini" || relative.rfind("DISC1/finfo/", 0) == 0) continue;
+        if (relative == "DISC2/Installer.ini" || relative.rfind("DISC1/finfo/", 0) == 0 ||
+            relative.rfind("DISC2/finfo/", 0) == 0) {
+            continue;
+        }
         EXPECT_EQ(1u, listed.count(relative)) << relative;
     }
 }

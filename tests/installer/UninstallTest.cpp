@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/core/InstallerApp.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/core/UninstallSteps.h"
 #include "tests/installer/UninstallFixture.h"
 
@@ -303,7 +304,7 @@ TEST_F(UninstallTest, AFileThatCannotGoIsReportedOnceAndTheRestGoesOn)
     org::CString systemText;
     ASSERT_TRUE(inst::FormatErrorText(systemText));
     EXPECT_EQ(progress.messages,
-              (std::vector<std::string>{home.LogicalOf("Games\\Title\\data\\a.dat") + "\n" +
+              (std::vector<std::string>{inst::ToPlayerPath(home.LogicalOf("Games\\Title\\data\\a.dat")) + "\n" +
                                             org::ToStdString(systemText),
                                         inst::kUninstallDoneText}));
     EXPECT_TRUE(fs::exists(stuck));

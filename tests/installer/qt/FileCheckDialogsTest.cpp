@@ -125,8 +125,10 @@ TEST(FileCheckProgressDlgTest, CancelAsksAndStopsTheCheckOnYesOnly)
             EXPECT_EQ(lines, FromCp932List({"large.bin : ファイルが異なります", "small.txt : 正常"}));
             EXPECT_EQ(check.GetOutcome(), inst::CheckOutcome::kFailed);
         } else {
-            EXPECT_EQ(lines, FromCp932List({"large.bin : ファイルが異なります", "処理が中断されました。"}));
+            // The file being hashed was not checked: no line says it differs.
+            EXPECT_EQ(lines, FromCp932List({"処理が中断されました。"}));
             EXPECT_EQ(check.GetOutcome(), inst::CheckOutcome::kCancelled);
+            EXPECT_EQ(check.GetJobs()[0].result, inst::kCheckNotChecked);
             EXPECT_FALSE(check.GetJobs()[1].done);
         }
     }

@@ -17,6 +17,7 @@
 
 #include "foundation/RegistryStore.h"
 #include "installer/core/FileList.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/ui/DialogText.h"
 #include "platform/qt/GameMessageBox.h"
 #include "tests/support/TempDir.h"
@@ -77,8 +78,15 @@ protected:
 
     void SetUp() override
     {
-        dir.WriteHostFile("disc/finfo/zeta.ini", "[system]\r\ntitle=Zeta\r\nbrand=Brand\r\ncode_name=Zeta\r\n");
-        dir.WriteHostFile("disc/finfo/alpha.ini", "[system]\r\ntitle=Alpha\r\nbrand=Brand\r\ncode_name=Alpha\r\n");
+        // Each title's list names its own files.
+        const std::string abc = std::string("size=3\r\nid=") + kAbcDigest + "\r\ntype=0\r\ndiscno=1\r\n\r\n";
+        const std::string type = "[type_0]\r\nname=base\r\ninsttype=0\r\n";
+        dir.WriteHostFile("disc/finfo/zeta.ini", "[system]\r\ntitle=Zeta\r\nbrand=Brand\r\ncode_name=Zeta\r\n\r\n"
+                                                 "[file_0]\r\npath=good.txt\r\n" + abc +
+                                                 "[file_1]\r\npath=bad.txt\r\n" + abc +
+                                                 "[file_2]\r\npath=gone.txt\r\n" + abc + type);
+        dir.WriteHostFile("disc/finfo/alpha.ini", "[system]\r\ntitle=Alpha\r\nbrand=Brand\r\ncode_name=Alpha\r\n\r\n"
+                                                  "[file_0]\r\npath=alpha.txt\r\n" + abc + type);
         dir.WriteHostFile("game/good.txt", "abc");
         dir.WriteHostFile("game/bad.txt", "abd");
         files.SetAt(0, "good.txt", 3, kAbcDigest, 0, 1, 0, false);
@@ -111,7 +119,7 @@ protected:
 TEST_F(FileCheckDlgTest, TitlesAreSortedAndTheRecordedInstallationEnablesTheInstallCheck)
 {
     RecordZeta();
-    inst::CFileCheckDlg dialog(files, dir.LogicalOf("disc").c_str(), registry);
+    inst::CFileCheckDlg dialog(dir.LogicalOf("disc").c_str(), registry);
     EXPECT_EQ(dialog.windowTitle(), FromCp932("ファイルチェック"));
     auto* titles = Item<QComboBox>(&dialog, "1003");
     ASSERT_NE(titles, nullptr);
@@ -136,14 +144,15 @@ TEST_F(FileCheckDlgTest, TitlesAreSortedAndTheRecordedInstallationEnablesTheInst
     titles->setCurrentIndex(1);
     EXPECT_TRUE(installCheck->isEnabled());
     EXPECT_TRUE(installEdit->isReadOnly());
-    EXPECT_EQ(installEdit->text(), FromCp932(installFolder));
+    // Shown as the player spells paths.
+    EXPECT_EQ(installEdit->text(), FromCp932(inst::ToPlayerPath(installFolder)));
     installCheck->setChecked(true);
     EXPECT_FALSE(folderEdit->isEnabled());
     EXPECT_FALSE(browse->isEnabled());
 
     // With the installed title alone, the install check is chosen from the start.
     dir.WriteHostFile("solo/finfo/zeta.ini", "[system]\r\ntitle=Zeta\r\nbrand=Brand\r\ncode_name=Zeta\r\n");
-    inst::CFileCheckDlg solo(files, dir.LogicalOf("solo").c_str(), registry);
+    inst::CFileCheckDlg solo(dir.LogicalOf("solo").c_str(), registry);
     EXPECT_TRUE(Item<QRadioButton>(&solo, "1024")->isChecked());
     EXPECT_FALSE(Item<QLineEdit>(&solo, "1007")->isEnabled());
 }
@@ -151,7 +160,7 @@ TEST_F(FileCheckDlgTest, TitlesAreSortedAndTheRecordedInstallationEnablesTheInst
 TEST_F(FileCheckDlgTest, StartRunsTheCheckAndShowsItsResults)
 {
     RecordZeta();
-    inst::CFileCheckDlg dialog(files, dir.LogicalOf("disc").c_str(), registry);
+    inst::CFileCheckDlg dialog(dir.LogicalOf("disc").c_str(), registry);
     Item<QComboBox>(&dialog, "1003")->setCurrentIndex(1);
     Item<QRadioButton>(&dialog, "1024")->setChecked(true);
     {
@@ -173,9 +182,35 @@ TEST_F(FileCheckDlgTest, StartRunsTheCheckAndShowsItsResults)
     }
 }
 
+// Two titles on one disc: the install check of each looks for the files of its own list.
+TEST_F(FileCheckDlgTest, EachTitleIsCheckedAgainstItsOwnList)
+{
+    RecordZeta();
+    dir.WriteHostFile("alpha/alpha.txt", "abc");
+    ASSERT_TRUE(registry.SetValue(org::RegHive::kCurrentUser, "Software\\Brand\\Alpha", "INST_DIR",
+                                  dir.LogicalOf("alpha").c_str()));
+    ASSERT_TRUE(registry.SetValue(org::RegHive::kCurrentUser, "Software\\Brand\\Alpha", "INST_TYPE", "1"));
+    inst::CFileCheckDlg dialog(dir.LogicalOf("disc").c_str(), registry);
+    const struct {
+        int title;
+        QStringList lines;
+    } cases[] = {
+        {0, FromCp932List({"正常にインストールされています。"})},          // Alpha
+        {1, FromCp932List({"bad.txt：エラー", "gone.txt：エラー"})},      // Zeta
+    };
+    for (const auto& c : cases) {
+        Item<QComboBox>(&dialog, "1003")->setCurrentIndex(c.title);
+        Item<QRadioButton>(&dialog, "1024")->setChecked(true);
+        ModalWatcher watcher;
+        dialog.OnStart();
+        EXPECT_EQ(watcher.progressDialogs, 1) << c.title;
+        EXPECT_EQ(watcher.resultLines, c.lines) << c.title;
+    }
+}
+
 TEST_F(FileCheckDlgTest, StartWithoutAFolderWarnsAndChecksNothing)
 {
-    inst::CFileCheckDlg dialog(files, dir.LogicalOf("disc").c_str(), registry);
+    inst::CFileCheckDlg dialog(dir.LogicalOf("disc").c_str(), registry);
     ASSERT_TRUE(Item<QRadioButton>(&dialog, "1025")->isChecked());
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -198,7 +233,7 @@ TEST_F(FileCheckDlgTest, AnInstallCheckThatFindsNothingToCheckSaysSo)
 {
     // Every recorded type is off: nothing of the install can be checked.
     RecordZeta("0");
-    inst::CFileCheckDlg dialog(files, dir.LogicalOf("disc").c_str(), registry);
+    inst::CFileCheckDlg dialog(dir.LogicalOf("disc").c_str(), registry);
     Item<QComboBox>(&dialog, "1003")->setCurrentIndex(1);
     Item<QRadioButton>(&dialog, "1024")->setChecked(true);
     ModalWatcher watcher;

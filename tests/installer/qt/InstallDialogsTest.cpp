@@ -15,6 +15,7 @@
 #include <QRadioButton>
 
 #include "installer/core/FileList.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/ui/CustomInstallDlg.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/DlgItem.h"
@@ -70,7 +71,7 @@ protected:
 TEST_F(CustomDialog, TotalFollowsTheChecksAndTheMandatoryTypeStaysChecked)
 {
     ASSERT_EQ(3, m_list->count());
-    EXPECT_EQ("\\home\\me\\Game", inst::ToCp932(Item<QLineEdit>(m_dialog, 1003)->text()));
+    EXPECT_EQ("/home/me/Game", inst::ToCp932(Item<QLineEdit>(m_dialog, 1003)->text()));
     // 1536 + 1048575 bytes = 1025 KiB and 511 bytes.
     EXPECT_EQ("必要総容量 1．1 MB", Text(m_dialog, 1029));
 
@@ -94,7 +95,7 @@ TEST_F(CustomDialog, ResetRestoresTheOpeningStateAndOkReturnsTheChecks)
     Item<QLineEdit>(m_dialog, 1003)->setText(QStringLiteral("/elsewhere"));
     Item<QPushButton>(m_dialog, 1023)->click();
     Item<QPushButton>(m_dialog, 1021)->click();
-    EXPECT_EQ("\\home\\me\\Game", inst::ToCp932(Item<QLineEdit>(m_dialog, 1003)->text()));
+    EXPECT_EQ("/home/me/Game", inst::ToCp932(Item<QLineEdit>(m_dialog, 1003)->text()));
     EXPECT_TRUE(Checked(0));
     EXPECT_TRUE(Checked(1));
     EXPECT_FALSE(Checked(2));
@@ -145,7 +146,7 @@ TEST_F(SimpleDialog, OpensOnTheSettingsAndOffersOnlyTheFullInstallation)
     EXPECT_TRUE(Item<QRadioButton>(dialog, 1002)->isChecked());
     EXPECT_EQ("必要容量：13MB", Text(dialog, 1018));
     EXPECT_EQ("必要容量：18MB", Text(dialog, 1019));
-    EXPECT_EQ(m_temp.LogicalOf("home\\Game"), inst::ToCp932(Item<QLineEdit>(dialog, 1003)->text()));
+    EXPECT_EQ(inst::ToPlayerPath(m_temp.LogicalOf("home\\Game")), inst::ToCp932(Item<QLineEdit>(dialog, 1003)->text()));
     EXPECT_FALSE(Item<QCheckBox>(dialog, 1005)->isChecked());
     EXPECT_TRUE(Item<QCheckBox>(dialog, 1006)->isChecked());
     EXPECT_TRUE(Item<QCheckBox>(dialog, 1007)->isChecked());
@@ -179,6 +180,37 @@ TEST_F(SimpleDialog, RefusedDestinationKeepsTheDialogOpenWithTheInput)
     EXPECT_EQ("フォルダ名の指定で使用できない文字（/,;*?\"<>|:）が含まれています。", m_boxes[2]);
     // The settings stay as they were until a destination is accepted.
     EXPECT_EQ(m_temp.LogicalOf("home\\Game"), org::ToStdString(dialog.GetSettings().destination));
+}
+
+// The player types paths as the system spells them: "~/..." and "/home/..." are taken, and the
+// program keeps its own spelling inside; text the programs cannot hold is refused as such.
+TEST_F(SimpleDialog, TypedPosixPathsAreTakenAndTextWithoutCp932IsRefused)
+{
+    const struct {
+        QString typed;
+        std::string destination;   // empty: refused
+    } cases[] = {
+        {QStringLiteral("~/Games/x"), m_temp.LogicalOf("home\\Games\\x")},
+        {QString::fromStdString(m_temp.HostOf("home") + "/Games/y/"), m_temp.LogicalOf("home\\Games\\y\\")},
+        {QString::fromUtf8(u8"~/Games/\U0001F600"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        m_boxes.clear();
+        inst::CInstallTypeDlg dialog(m_settings, m_temp.LogicalOf("disc"), m_files);
+        dialog.show();
+        Item<QLineEdit>(dialog, 1003)->setText(c.typed);
+        Item<QPushButton>(dialog, 1)->click();
+        if (c.destination.empty()) {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(std::vector<std::string>{"フォルダ名の指定で使用できない文字（/,;*?\"<>|:）が含まれています。"},
+                      m_boxes);
+        } else {
+            ASSERT_EQ(QDialog::Accepted, dialog.result());
+            EXPECT_EQ(c.destination, org::ToStdString(dialog.GetSettings().destination));
+            EXPECT_TRUE(m_boxes.empty());
+        }
+    }
 }
 
 TEST(DialogItems, TextAndEnableByControlId)

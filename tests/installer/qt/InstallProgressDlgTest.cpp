@@ -109,10 +109,10 @@ TEST(InstallProgressDlgTest, CopiesTwoDiscsAndThePromptClosesByItselfWhenTheDisc
 TEST(InstallProgressDlgTest, TheCaptionShowsTheFileAndGrowsByADotAboutOnceASecond)
 {
     DiscDrive drive;
-    drive.AddFile(1, "movie.dat", Pattern(10, 1));
+    drive.AddFile(1, "MOV/movie.dat", Pattern(10, 1));
     inst::CFileList list;
     list.SetName(drive.InstallLogical().c_str());
-    AddItem(list, 0, "movie.dat", 10, 1);
+    AddItem(list, 0, "MOV\\movie.dat", 10, 1);
     inst::CInstallRecord record;
     inst::CInstallProgressDlg dialog(&list, drive.Settings(), record);
     dialog.Worker().SetPaused(true);   // holds the copy at its first block
@@ -130,9 +130,9 @@ TEST(InstallProgressDlgTest, TheCaptionShowsTheFileAndGrowsByADotAboutOnceASecon
     EXPECT_TRUE(dialog.IsCompleted());
     ASSERT_GE(captions.size(), 4u);
     EXPECT_EQ(captions[0].first, "インストール中");
-    EXPECT_EQ(captions[1].first, "movie.dat　コピー中");
-    EXPECT_EQ(captions[2].first, "movie.dat　コピー中・");
-    EXPECT_EQ(captions[3].first, "movie.dat　コピー中・・");
+    EXPECT_EQ(captions[1].first, "MOV/movie.dat　コピー中");
+    EXPECT_EQ(captions[2].first, "MOV/movie.dat　コピー中・");
+    EXPECT_EQ(captions[3].first, "MOV/movie.dat　コピー中・・");
     // Late timer ticks on a busy machine can only delay a caption, never bring one early.
     EXPECT_GE(captions[1].second, 1000);
     EXPECT_LT(captions[1].second, 5000);

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 
 #include "installer/core/InstallerApp.h"
+#include "installer/core/PlayerPath.h"
 #include "installer/core/TypeList.h"
 #include "installer/ui/CustomInstallDlg.h"
 #include "installer/ui/DialogText.h"
@@ -39,7 +40,9 @@ protected:
         dialog.show();
         if (dynamic_cast<inst::CCustomInstallDlg*>(&dialog) != nullptr) {
             auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("1003"));
-            opened.push_back(inst::ToCp932(edit->text()));
+            std::string logical;
+            EXPECT_TRUE(inst::FromPlayerPath(edit->text().toStdString(), logical));
+            opened.push_back(logical);
             if (m_destinations.empty()) return QDialog::Rejected;
             edit->setText(inst::FromCp932(m_destinations.front()));
             m_destinations.erase(m_destinations.begin());

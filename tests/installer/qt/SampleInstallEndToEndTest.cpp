@@ -121,4 +121,19 @@ TEST(SampleInstallEndToEnd, CheckAfterInstallFindsEveryFileAsListed)
     EXPECT_EQ(std::vector<std::string>{u8"正常にインストールされました。"}, install.Boxes());
 }
 
+// A fresh account: no desktop folder, no user-dirs file. The install ends as a success, with the
+// menu shortcuts and without a desktop folder of its own making.
+TEST(SampleInstallEndToEnd, FreshHomeWithoutADesktopFolderInstallsAsASuccess)
+{
+    insttest::CSampleInstall install(false);
+    ASSERT_EQ(inst::InstallOutcome::kInstalled, install.Install(true));
+    EXPECT_EQ(std::vector<std::string>{u8"正常にインストールされました。"}, install.Boxes());
+    EXPECT_FALSE(fs::exists(fs::path(install.HomeHost()) / "Desktop"));
+    int menuShortcuts = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(install.HomeHost()) / ".local/share/applications")) {
+        if (entry.is_regular_file()) ++menuShortcuts;
+    }
+    EXPECT_EQ(3, menuShortcuts);
+}
+
 }  // namespace

@@ -81,14 +81,17 @@ std::unique_ptr<inst::IInstallFlowUi> MakeHarnessFlowUi(inst::CInstallerApp& app
     return std::make_unique<HarnessFlowUi>(app, mounts, withFileCheck);
 }
 
-CSampleInstall::CSampleInstall()
+CSampleInstall::CSampleInstall(bool withDesktop)
     : m_registry(m_temp.LogicalOf("home\\.config\\kuv").c_str()), m_mounts(m_temp.HostOf("mounts"))
 {
-    for (const char* folder : {"home/Desktop", "home/.config", "home/.local/share", "runtime"}) {
+    for (const char* folder : {"home/.config", "home/.local/share", "runtime"}) {
         fs::create_directories(m_temp.HostOf(folder));
     }
     fs::permissions(m_temp.HostOf("runtime"), fs::perms::owner_all);
-    m_temp.WriteHostFile("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
+    if (withDesktop) {
+        fs::create_directories(m_temp.HostOf("home/Desktop"));
+        m_temp.WriteHostFile("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
+    }
     const std::pair<const char*, std::string> kEnv[] = {
         {"HOME", m_temp.HostOf("home")},
         {"XDG_CONFIG_HOME", m_temp.HostOf("home/.config")},

@@ -21,7 +21,8 @@ namespace insttest {
 
 class CSampleInstall {
 public:
-    CSampleInstall();
+    // withDesktop false: a fresh account without a desktop folder and without its user-dirs file.
+    explicit CSampleInstall(bool withDesktop = true);
     ~CSampleInstall();
 
     // The whole run: the setup program started in mode 1 on DISC1, its install button. Choices:

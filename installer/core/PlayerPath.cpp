@@ -1,0 +1,57 @@
+#include "installer/core/PlayerPath.h"
+
+#include "foundation/PathSplit.h"
+#include "installer/core/InstallPath.h"
+#include "installer/core/PathOps.h"
+#include "platform/Mounts.h"
+#include "platform/Sjis.h"
+#include "platform/TextCodec.h"
+
+namespace inst {
+
+namespace {
+
+// Replaces every single-byte from with to; a '\' inside a double-byte character stays.
+std::string ReplaceSeparators(std::string text, char from, char to)
+{
+    const size_t length = text.size();
+    for (size_t i = 0; i < length;) {
+        const size_t size = plat::CharSize(text.c_str(), i, length);
+        if (size == 1 && text[i] == from) text[i] = to;
+        i += size;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ToPlayerPath(const std::string& logical) { return ReplaceSeparators(logical, '\\', '/'); }
+
+bool FromPlayerPath(const std::string& typedUtf8, std::string& logical)
+{
+    logical.clear();
+    std::string text;
+    if (!plat::Utf8ToCp932(typedUtf8, text)) return false;
+    text = ReplaceSeparators(text, '/', '\\');
+    std::string home;
+    if (!text.empty() && text[0] == '~' && (text.size() == 1 || text[1] == '\\') && GetHomeFolder(home)) {
+        org::RemoveTrailingBackslash(home);
+        text = home + text.substr(1);
+    }
+    logical = text;
+    return true;
+}
+
+int ValidatePlayerPath(const std::string& typedUtf8, std::string& logical)
+{
+    const plat::CMountTable mounts;
+    return ValidatePlayerPath(typedUtf8, logical, mounts);
+}
+
+int ValidatePlayerPath(const std::string& typedUtf8, std::string& logical, const plat::CMountTable& mounts)
+{
+    if (!FromPlayerPath(typedUtf8, logical)) return kPathBadCharacter;
+    return ValidateInstallPath(logical.c_str(), mounts);
+}
+
+}  // namespace inst
