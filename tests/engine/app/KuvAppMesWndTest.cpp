@@ -180,6 +180,44 @@ TEST_F(KuvAppMesWndTest, EachPassTheButtonsFollowCtrlAutoModeAndTheSaveAndLoadFl
     EXPECT_EQ(platform.window->dataSheetRuns, 1);
 }
 
+// A second script to start.
+class KuvAppMesWndResetTest : public KuvAppMesWndTest {
+protected:
+    void WriteGameFiles() override
+    {
+        KuvAppMesWndTest::WriteGameFiles();
+        dir.WriteHostFile("SNR/other.txt", "[other]\r\n別の場面です。\r\nCLK 0\r\n");
+    }
+};
+
+TEST_F(KuvAppMesWndResetTest, AfterANewScriptOrALoadTheLoadItemItsFlagAndItsButtonsAgree)
+{
+    ASSERT_TRUE(app.SaveData(1));
+    struct Case {
+        const char* what;
+        bool replay;
+        std::function<bool()> reset;
+        bool load;   // loading enabled after it
+    };
+    const Case cases[] = {
+        {"new script", false, [this] { return app.StartScript("other", 0); }, true},
+        {"loaded save", false, [this] { return app.LoadSlot(1, 0); }, true},
+        {"loaded save during a replay", true, [this] { return app.LoadSlot(1, 0); }, true},
+        // A replay keeps loading off (F7 included).
+        {"new script during a replay", true, [this] { return app.StartScript("other", 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.EnableMenu(kuv::CMD_LOAD, kuv::CKuvApp::kMenuGrayed);
+        app.SetReturnToExtras(c.replay);
+        ASSERT_TRUE(c.reset());
+        EXPECT_EQ(app.IsMenuEnabled(kuv::MENU_FLAG_LOAD), c.load);
+        EXPECT_EQ(platform.window->commandEnabled.at(kuv::CMD_LOAD), c.load);
+        EXPECT_EQ(mesWnd->IsBtnEnabled(kuv::MESBTN_LOAD), c.load);
+        EXPECT_EQ(mesWnd->IsBtnEnabled(kuv::MESBTN_QLOAD), c.load);
+    }
+}
+
 // A script that puts a choice up under the open message window.
 class KuvAppMesWndChoiceTest : public KuvAppMesWndTest {
 protected:
