@@ -112,6 +112,9 @@ public:
 
     virtual void EnableCommand(uint32_t command, bool enabled) = 0;
     virtual void EnableMenuPosition(int position, bool enabled) = 0;
+    // Gives every menu item of the command a new text (CP932, "&" marks the mnemonic); unknown
+    // commands do nothing.
+    virtual void SetCommandText(uint32_t command, const char* text) = 0;
 
     virtual void SetFullScreen(bool on) = 0;
     virtual bool IsFullScreen() const = 0;

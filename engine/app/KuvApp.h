@@ -68,6 +68,9 @@ enum : int {
 // Screens of the screen stack (0, 5 and other values name none).
 enum : int { GM_LOG = 1, GM_TITLE = 2, GM_PLAYERSEL = 3, GM_OMAKE = 4, GM_STRETCH = 6 };
 
+// The application's menu-enabled flags (CKuvApp::IsMenuEnabled).
+enum : int { MENU_FLAG_TITLE = 0, MENU_FLAG_SAVE = 1, MENU_FLAG_LOAD = 2, MENU_FLAG_SETTINGS = 3 };
+
 // Size table indices filled from Kuv.inf.
 enum : int { SIZE_WINDOW_W = 2, SIZE_WINDOW_H = 3 };
 
@@ -183,7 +186,7 @@ public:
     bool IsReturnToExtras() const { return m_returnToExtras != 0; }
     // Set while a scene replayed from the extras screen runs.
     void SetReturnToExtras(bool on) { m_returnToExtras = on ? 1 : 0; }
-    // Menu-enabled flags: 0 return to title, 1 save, 2 load, 3 settings.
+    // Menu-enabled flags (MENU_FLAG_*): 0 return to title, 1 save, 2 load, 3 settings.
     bool IsMenuEnabled(int item) const;
     // Enables or greys an item of the main window's menu: by command id, or by position of the
     // menu bar when flags hold kMenuByPosition; greyed when they hold kMenuGrayed. The flags above
@@ -364,7 +367,14 @@ private:
         int index;
     };
     std::unique_ptr<CGmBase> CreateGamen(int index);
+    // What a screen changes in the game once it is up: the menus, and for the title the backlog
+    // and the text of the return-to-title item.
+    void ApplyGamenOpened(int index);
     void EnableMenuCommand(uint32_t command, bool enabled);
+    // The message window's buttons as the game stands: skip and auto show their modes (drawn
+    // again only when a mode changed), save and quick save follow the save flag, load and quick
+    // load the load flag (set again whenever the window's buttons differ, as after it is rebuilt).
+    void FollowMesWndButtons();
     // A copy of image becomes sprite 0 of the game picture, shown at the image's position; false
     // (the previous picture stays) when the copy cannot be had.
     bool SetGamePicture(IGraphic* image);
@@ -413,6 +423,10 @@ private:
     uint8_t m_returnToExtras = 0;
     uint8_t m_soundAvailable = 0;
     std::array<uint8_t, 4> m_menuEnabled{};
+    // The skip and auto modes the message window's buttons last showed (kNotShown: draw anew).
+    static constexpr uint8_t kNotShown = 0xff;
+    uint8_t m_shownSkip = kNotShown;
+    uint8_t m_shownAuto = kNotShown;
     uint8_t m_minimized = 0;
     uint8_t m_canSwitchScreen = 0;
     std::array<int32_t, 4> m_size{};

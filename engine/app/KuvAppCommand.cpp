@@ -6,6 +6,7 @@
 
 #include "engine/ErrLog.h"
 #include "engine/app/KuvApp.h"
+#include "engine/app/MainMenu.h"
 #include "engine/app/MainWnd.h"
 #include "engine/graphics/GrpCtrl.h"
 #include "engine/graphics/SpriteCtrl.h"
@@ -19,8 +20,6 @@
 namespace kuv {
 
 namespace {
-
-constexpr int kMenuFlagLoad = 2;
 
 class CAppSaveWriter : public ISaveWriter {
 public:
@@ -193,7 +192,8 @@ bool CKuvApp::StartScript(const char* name, int32_t fadeMs)
     m_config.variant[0] = 0;
     AddUpdateRect(nullptr);
     RunAfterReset({WAIT_TEXT, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
-    if (m_returnToExtras == 0) m_menuEnabled[kMenuFlagLoad] = 1;
+    // The load item, its flag (F7) and the message window's load buttons go together.
+    if (m_returnToExtras == 0) EnableMenu(CMD_LOAD, 0);
     return true;
 }
 
@@ -233,7 +233,7 @@ bool CKuvApp::LoadSlot(int slot, int32_t fadeMs)
     m_returnToExtras = 0;
     RunAfterReset({WAIT_TEXT, WAIT_RESERVED1, WAIT_TIMER, WAIT_MESWND});
     if (m_mainWnd != nullptr) m_mainWnd->KillWaitClick();
-    m_menuEnabled[kMenuFlagLoad] = 1;
+    EnableMenu(CMD_LOAD, 0);
     return true;
 }
 

@@ -115,8 +115,37 @@ void CKuvApp::CollectUpdates()
     }
 }
 
+void CKuvApp::FollowMesWndButtons()
+{
+    CMesWnd* mesWnd = m_mainWnd != nullptr ? m_mainWnd->GetMesWnd() : nullptr;
+    if (mesWnd == nullptr) return;
+    const uint8_t skip = IsCtrlSkip() ? 1 : 0;
+    if (skip != m_shownSkip) {
+        m_mainWnd->DrawMesWndButton(MESBTN_SKIP, skip != 0 ? BTN_PRESSED : BTN_NORMAL);
+        m_shownSkip = skip;
+    }
+    const uint8_t autoMode = m_autoMode != 0 ? 1 : 0;
+    if (autoMode != m_shownAuto) {
+        m_mainWnd->DrawMesWndButton(MESBTN_AUTO, autoMode != 0 ? BTN_PRESSED : BTN_NORMAL);
+        m_shownAuto = autoMode;
+    }
+    // Rebuilding the window enables all its buttons: a scene replay, which has saving off, must
+    // not get them back.
+    const struct {
+        int flag;
+        int buttons[2];
+    } groups[] = {{MENU_FLAG_SAVE, {MESBTN_SAVE, MESBTN_QSAVE}}, {MENU_FLAG_LOAD, {MESBTN_LOAD, MESBTN_QLOAD}}};
+    for (const auto& group : groups) {
+        const bool enabled = IsMenuEnabled(group.flag);
+        for (int button : group.buttons) {
+            if (mesWnd->IsBtnEnabled(button) != enabled) m_mainWnd->SetMesWndButton(button, enabled);
+        }
+    }
+}
+
 void CKuvApp::Update()
 {
+    if (IsActive()) FollowMesWndButtons();
     // Only PlayMovie lists a player and sets WAIT_MOVIE; a reset that cleared the wait still
     // leaves the players to be released here.
     if (m_movCtrl && !m_movies.empty()) PollMovies();

@@ -62,10 +62,30 @@ bool CKuvApp::Gamen(int index, void* param)
         WriteErrLog("CKuvApp::Gamen( GM_INDEX %d )(){ pBase == NULL }\n", index);
         return false;
     }
+    if (index == GM_LOG || index == GM_STRETCH) screen->SetTextStyle(&m_config.textStyle);
+    if (!screen->Initialize(param)) {
+        WriteErrLog("CKuvApp::Gamen( GM_INDEX %d ){ pBase->Initialize() == false }\n", index);
+        return false;
+    }
+    if (!screen->Start()) {
+        WriteErrLog("CKuvApp::Gamen( GM_INDEX %d ){ pBase->Start() == false }\n", index);
+        return false;
+    }
+    // Only a screen that is up changes the menus: one that did not open (a picture missing)
+    // must not leave them greyed with nothing on screen to end.
+    ApplyGamenOpened(index);
+    if (!m_gamen.empty()) m_gamen.back().screen->Pause(true);
+    m_gamen.push_back(GAMEN_ENTRY{std::move(screen), index});
+    SetWait(WAIT_GAMEN, true);
+    if (m_mainWnd != nullptr) m_mainWnd->SetCurrentScreen(m_gamen.back().screen.get());
+    return true;
+}
+
+void CKuvApp::ApplyGamenOpened(int index)
+{
     switch (index) {
     case GM_LOG:
     case GM_STRETCH:
-        screen->SetTextStyle(&m_config.textStyle);
         EnableMenuCommand(CMD_CONFIG, false);
         // During a scene replay saving and loading stay as the replay set them (off): a replay
         // can never be saved from the backlog or the zoom view.
@@ -78,6 +98,7 @@ bool CKuvApp::Gamen(int index, void* param)
     case GM_TITLE:
         if (m_backLog) m_backLog->Clear();
         m_lastMessage = "";
+        if (plat::IGameWindow* window = GetGameWindow()) window->SetCommandText(CMD_RETURN_TITLE, kReturnTitleText);
         EnableMenuCommand(CMD_RETURN_TITLE, false);
         EnableMenuCommand(CMD_CONFIG, true);
         EnableMenuCommand(CMD_SAVE, false);
@@ -86,19 +107,6 @@ bool CKuvApp::Gamen(int index, void* param)
     default:
         break;
     }
-    if (!screen->Initialize(param)) {
-        WriteErrLog("CKuvApp::Gamen( GM_INDEX %d ){ pBase->Initialize() == false }\n", index);
-        return false;
-    }
-    if (!screen->Start()) {
-        WriteErrLog("CKuvApp::Gamen( GM_INDEX %d ){ pBase->Start() == false }\n", index);
-        return false;
-    }
-    if (!m_gamen.empty()) m_gamen.back().screen->Pause(true);
-    m_gamen.push_back(GAMEN_ENTRY{std::move(screen), index});
-    SetWait(WAIT_GAMEN, true);
-    if (m_mainWnd != nullptr) m_mainWnd->SetCurrentScreen(m_gamen.back().screen.get());
-    return true;
 }
 
 CGmBase* CKuvApp::GetTopGamen() const
@@ -146,6 +154,10 @@ bool CKuvApp::EndTopGamen()
         EnableMenuCommand(CMD_RETURN_TITLE, true);
         break;
     case GM_TITLE:
+        // The item says where it leads: back to the extras screen while a replay runs.
+        if (plat::IGameWindow* window = GetGameWindow()) {
+            window->SetCommandText(CMD_RETURN_TITLE, extras ? kReturnExtrasText : kReturnTitleText);
+        }
         EnableMenuCommand(CMD_SAVE, !extras);
         EnableMenuCommand(CMD_LOAD, !extras);
         EnableMenuCommand(CMD_RETURN_TITLE, true);

@@ -190,8 +190,9 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
     // A fade out fills the screen also when it is not animated, so a skipped scene change does
     // not leave the old picture up.
     if (effect == EFFECT_FADEOUT) {
-        FillScreen(time, record.fade.r, record.fade.g, record.fade.b);
-        return true;
+        const bool filled = FillScreen(time, record.fade.r, record.fade.g, record.fade.b);
+        if (!filled) WriteErrLog("CKuvApp::DrawEffect(){ effect %d == false }\n", effect);
+        return filled;
     }
     if (ScaleEffectTime(time, rule) <= 0 || m_backBuffer == nullptr) return true;
 
@@ -268,7 +269,12 @@ int32_t CKuvApp::MesWndEffectTime() const
 
 bool CKuvApp::SetMesWnd(int32_t x, int32_t y, const char* windowImage, const char* buttonImage)
 {
-    return m_mainWnd != nullptr && m_mainWnd->SetMesWnd(x, y, windowImage, buttonImage);
+    if (m_mainWnd == nullptr || !m_mainWnd->SetMesWnd(x, y, windowImage, buttonImage)) return false;
+    // The rebuilt window shows every button normal and enabled: it follows the game at once.
+    m_shownSkip = kNotShown;
+    m_shownAuto = kNotShown;
+    FollowMesWndButtons();
+    return true;
 }
 
 bool CKuvApp::OpenMesWnd()

@@ -333,7 +333,11 @@ void CKuvApp::QuickLoad()
         return;
     }
     if (!IsMenuEnabled(2)) return;
-    AutoSave(SAVE_SLOT_QUICK_LOAD, "－クイックロード時のデータ－\n");
+    // The game left behind is kept whether or not saving is on, so that the quick load can be
+    // undone; a failure is logged and does not stop the load the player asked for.
+    if (!SaveData(SAVE_SLOT_QUICK_LOAD, "－クイックロード時のデータ－\n")) {
+        WriteErrLog("CKuvApp::QuickLoad(){ SaveData( %d ) == false }\n", SAVE_SLOT_QUICK_LOAD);
+    }
     LOAD_REQUEST request;
     request.slot = SAVE_SLOT_QUICK_FIRST;
     request.fadeMs = 500;

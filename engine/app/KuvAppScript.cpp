@@ -19,7 +19,6 @@ namespace kuv {
 namespace {
 
 constexpr int kImageSlotCount = 16;
-enum : int { MENU_FLAG_TITLE = 0, MENU_FLAG_SAVE = 1, MENU_FLAG_LOAD = 2, MENU_FLAG_SETTINGS = 3 };
 
 // What the interpreter may ask of the application, and nothing more.
 static_assert(int{SPT_SCREEN_TITLE} == int{GM_TITLE} && int{SPT_SCREEN_PLAYERSEL} == int{GM_PLAYERSEL} &&

@@ -24,6 +24,11 @@ enum : uint32_t {
     CMD_MANUAL = 57670,
 };
 
+// The return-to-title item's texts once a title has been shown: it returns to the title, or,
+// while a scene replayed from the extras screen runs, to the extras screen.
+constexpr const char* kReturnTitleText = "タイトルに戻る(&R)";
+constexpr const char* kReturnExtrasText = "おまけ画面に戻る(&R)";
+
 // Positions on the menu bar.
 enum : int {
     MENU_POS_GAME = 0,

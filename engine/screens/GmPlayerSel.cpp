@@ -15,6 +15,7 @@ constexpr int32_t kGrpHighlight = 1;
 constexpr int32_t kEntryPicture = 0;
 constexpr int32_t kEntryHighlight = 1;
 constexpr const char* kPictures[2] = {"主人公選択画面1.png", "主人公選択画面2.png"};
+constexpr const char* kPictureCell = "01";
 // The highlighted half of each button in the second picture.
 constexpr const char* kHalfCells[CGmPlayerSel::kButtonCount] = {"01", "02"};
 constexpr const char* kHoverSound = "SE003.ogg";
@@ -39,12 +40,15 @@ bool CGmPlayerSel::Initialize(void* param)
             return false;
         }
     }
-    const IGraphic* highlight = m_sprites.GetGraphic(kGrpHighlight);
-    if (!HasUsableCell(m_sprites.GetGraphic(kGrpNormal), "01") ||
-        !m_sprites.SetEntryCell(kEntryPicture, kGrpNormal, 1, 255, "01", true) ||
-        !HasUsableCell(highlight, kHalfCells[BTN_LEFT]) || !HasUsableCell(highlight, kHalfCells[BTN_RIGHT])) {
-        WriteErrLog("CGmPlayerSel::Initialize(){ a cell is missing }\n");
-        return false;
+    // Only the pictures decide whether the screen opens; a cell a picture lacks is drawn as
+    // nothing and written to the log for the game's makers.
+    if (!ShowCellOrNothing(m_sprites, kEntryPicture, kGrpNormal, true, kPictureCell)) {
+        WriteErrLog("CGmPlayerSel::Initialize(){ %s: no cell %s }\n", kPictures[kGrpNormal], kPictureCell);
+    }
+    for (const char* cell : kHalfCells) {
+        if (!HasUsableCell(m_sprites.GetGraphic(kGrpHighlight), cell)) {
+            WriteErrLog("CGmPlayerSel::Initialize(){ %s: no cell %s }\n", kPictures[kGrpHighlight], cell);
+        }
     }
     for (int i = 0; i < kButtonCount; ++i) {
         const int32_t* r = kButtonRects[i];
@@ -110,7 +114,7 @@ RECT* CGmPlayerSel::GetBtnRect(RECT* out, int index, int state)
 {
     if (out != nullptr) *out = RECT{0, 0, 0, 0};
     if ((index != BTN_LEFT && index != BTN_RIGHT) || state < 0 || state >= CBtn::kStateCount) return out;
-    m_sprites.SetEntryCell(kEntryHighlight, kGrpHighlight, state == BTN_NORMAL ? 0 : 1, 255, kHalfCells[index], true);
+    ShowCellOrNothing(m_sprites, kEntryHighlight, kGrpHighlight, state != BTN_NORMAL, kHalfCells[index]);
     return out;
 }
 

@@ -3,8 +3,8 @@
 // half the player chooses is stored in the script's local variable 1 (0 left, 1 right).
 //
 // Pictures: "主人公選択画面1.png" (both halves, normal; cell "01") and "主人公選択画面2.png" (both
-// halves, highlighted; cell "01" the left half, "02" the right half). Either missing keeps the
-// screen from opening.
+// halves, highlighted; cell "01" the left half, "02" the right half). Either picture missing
+// keeps the screen from opening; a missing cell is drawn as nothing.
 //
 // Reaches the application only through its IGmHost. Main thread only.
 #pragma once

@@ -51,27 +51,30 @@ const char* CGmTitle::EditionPicture(int edition)
 bool CGmTitle::LoadPictures()
 {
     ver2::CSpriteCtrl& sprites = *m_sprites;
-    if (!sprites.LoadGraphic(kGrpBackground, kBackground) ||
-        !HasUsableCell(sprites.GetGraphic(kGrpBackground), kPictureCell) ||
-        !sprites.SetEntryCell(kEntryBackground, kGrpBackground, 1, 255, kPictureCell, true)) {
-        WriteErrLog("CGmTitle::Initialize(){ %s }\n", kBackground);
+    // Only the pictures decide whether the title opens; a look (cell) a picture lacks is drawn
+    // as nothing and written to the log for the game's makers.
+    auto load = [&sprites](int32_t number, const char* file) {
+        if (sprites.LoadGraphic(number, file)) return true;
+        WriteErrLog("CGmTitle::Initialize(){ %s }\n", file);
         return false;
-    }
+    };
+    auto checkCell = [&sprites](int32_t number, const char* file, const char* cell) {
+        if (HasUsableCell(sprites.GetGraphic(number), cell)) return;
+        WriteErrLog("CGmTitle::Initialize(){ %s: no cell %s }\n", file, cell);
+    };
+    if (!load(kGrpBackground, kBackground)) return false;
+    checkCell(kGrpBackground, kBackground, kPictureCell);
+    ShowCellOrNothing(sprites, kEntryBackground, kGrpBackground, true, kPictureCell);
     if (const char* edition = EditionPicture(m_edition)) {
-        if (!sprites.LoadGraphic(kGrpEdition, edition) || !HasUsableCell(sprites.GetGraphic(kGrpEdition), kPictureCell) ||
-            !sprites.SetEntryCell(kEntryEdition, kGrpEdition, 1, 255, kPictureCell, true)) {
-            WriteErrLog("CGmTitle::Initialize(){ %s }\n", edition);
-            return false;
-        }
+        if (!load(kGrpEdition, edition)) return false;
+        checkCell(kGrpEdition, edition, kPictureCell);
+        ShowCellOrNothing(sprites, kEntryEdition, kGrpEdition, true, kPictureCell);
     }
     for (int i = 0; i < kButtonCount; ++i) {
         const int32_t number = kGrpFirstButton + i;
-        bool complete = sprites.LoadGraphic(number, kButtonPictures[i]);
-        for (const char* cell : kStateCells) complete = complete && HasUsableCell(sprites.GetGraphic(number), cell);
-        if (!complete || !sprites.SetEntryCell(kEntryFirstButton + i, number, 1, 255, kStateCells[BTN_NORMAL], true)) {
-            WriteErrLog("CGmTitle::Initialize(){ %s }\n", kButtonPictures[i]);
-            return false;
-        }
+        if (!load(number, kButtonPictures[i])) return false;
+        for (const char* cell : kStateCells) checkCell(number, kButtonPictures[i], cell);
+        ShowCellOrNothing(sprites, kEntryFirstButton + i, number, true, kStateCells[BTN_NORMAL]);
     }
     return true;
 }
@@ -210,7 +213,7 @@ RECT* CGmTitle::GetBtnRect(RECT* out, int index, int state)
 {
     if (out != nullptr) *out = RECT{0, 0, 0, 0};
     if (!m_sprites || index < 0 || index >= kButtonCount || state < 0 || state >= CBtn::kStateCount) return out;
-    m_sprites->SetEntryCell(kEntryFirstButton + index, kGrpFirstButton + index, 1, 255, kStateCells[state], true);
+    ShowCellOrNothing(*m_sprites, kEntryFirstButton + index, kGrpFirstButton + index, true, kStateCells[state]);
     return out;
 }
 

@@ -11,7 +11,8 @@
 // Pictures: "title.png" (cell "01"), the edition picture "title_QV.png" (edition 1) or
 // "title_taiken.png" (editions 0 and 2), cell "01"; the buttons "title_moji1.PNG" to
 // "title_moji5.PNG", each with the cells NML, ONC, CLK and DBL; the hit mask "title_mask.bmp",
-// whose bytes are button numbers. A missing picture, cell or mask keeps the screen from opening.
+// whose bytes are button numbers. A missing picture or mask keeps the screen from opening; a
+// missing cell is drawn as nothing (a button without its DBL look shows nothing while disabled).
 //
 // Reaches the application only through its IGmHost. Main thread only.
 #pragma once

@@ -56,6 +56,14 @@ void CGameMenuBar::EnableCommand(uint32_t command, bool enabled)
         if (entry.command == command) entry.action->setEnabled(enabled);
 }
 
+void CGameMenuBar::SetCommandText(uint32_t command, const char* text)
+{
+    if (text == nullptr) return;
+    const QString shown = QStringFromCp932(text);
+    for (const CommandAction& entry : m_commands)
+        if (entry.command == command) entry.action->setText(shown);
+}
+
 void CGameMenuBar::EnableMenuPosition(int position, bool enabled)
 {
     if (position < 0 || static_cast<size_t>(position) >= m_positions.size()) return;

@@ -30,6 +30,9 @@ public:
     void EnableCommand(uint32_t command, bool enabled);
     // Enables or greys a whole position of the bar (a menu or a command on the bar).
     void EnableMenuPosition(int position, bool enabled);
+    // Gives every action of the command the text (CP932); unknown commands and a null text do
+    // nothing.
+    void SetCommandText(uint32_t command, const char* text);
 
 private:
     struct CommandAction {

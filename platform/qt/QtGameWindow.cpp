@@ -134,6 +134,8 @@ void CQtGameWindow::EnableCommand(uint32_t command, bool enabled) { m_menu.Enabl
 
 void CQtGameWindow::EnableMenuPosition(int position, bool enabled) { m_menu.EnableMenuPosition(position, enabled); }
 
+void CQtGameWindow::SetCommandText(uint32_t command, const char* text) { m_menu.SetCommandText(command, text); }
+
 void CQtGameWindow::SetFullScreen(bool on)
 {
     if (on == m_fullScreen) return;

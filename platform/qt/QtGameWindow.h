@@ -59,6 +59,7 @@ public:
     void EndEffectInput() override;
     void EnableCommand(uint32_t command, bool enabled) override;
     void EnableMenuPosition(int position, bool enabled) override;
+    void SetCommandText(uint32_t command, const char* text) override;
     void SetFullScreen(bool on) override;
     bool IsFullScreen() const override { return m_fullScreen; }
     void ShowMenuBar(bool show) override;

@@ -53,6 +53,8 @@ public:
     // Last EnableCommand / EnableMenuPosition per command or position.
     std::map<uint32_t, bool> commandEnabled;
     std::map<int, bool> positionEnabled;
+    // Last SetCommandText per command (CP932).
+    std::map<uint32_t, std::string> commandText;
 
     std::vector<bool> fullScreenCalls;     // every SetFullScreen argument
     bool menuBarShown = true;              // follows ShowMenuBar while in full screen
@@ -116,6 +118,10 @@ public:
     int effectInputEnded = 0;
     void EnableCommand(uint32_t command, bool enabled) override { commandEnabled[command] = enabled; }
     void EnableMenuPosition(int position, bool enabled) override { positionEnabled[position] = enabled; }
+    void SetCommandText(uint32_t command, const char* text) override
+    {
+        if (text != nullptr) commandText[command] = text;
+    }
     void SetFullScreen(bool on) override;
     bool IsFullScreen() const override { return m_fullScreen; }
     void ShowMenuBar(bool show) override;

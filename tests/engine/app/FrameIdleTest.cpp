@@ -53,7 +53,10 @@ protected:
     }
     std::string StartScript() const override
     {
-        return std::string("[start]\r\n") + testsupport::kSampleSetMesWnd + "一行目の文章です。\r\n二行目の文章です。\r\n";
+        // Saving and loading on, as in a game in progress: the message window's buttons show them
+        // so, and a screen that ends turns them on again.
+        return std::string("[start]\r\n") + testsupport::kSampleSetMesWnd + "EnableMenu 3, 1\r\nEnableMenu 4, 1\r\n" +
+               "一行目の文章です。\r\n二行目の文章です。\r\n";
     }
     void WriteGameFiles() override { testsupport::WriteSamplePictures(dir); }
 

@@ -20,12 +20,12 @@ namespace {
 // A screen that records what the application does with it and paints itself one colour.
 class RecordingScreen : public kuv::CGmBase {
 public:
-    RecordingScreen(std::vector<std::string>& log, std::string name, bool initializes)
-        : m_log(log), m_name(std::move(name)), m_initializes(initializes)
+    RecordingScreen(std::vector<std::string>& log, std::string name, bool initializes, bool starts = true)
+        : m_log(log), m_name(std::move(name)), m_initializes(initializes), m_starts(starts)
     {
     }
     bool Initialize(void*) override { return Note("init"), m_initializes; }
-    bool Start() override { return Note("start"), kuv::CGmBase::Start(); }
+    bool Start() override { return Note("start"), m_starts && kuv::CGmBase::Start(); }
     void Pause(bool paused) override
     {
         Note(paused ? "pause" : "resume");
@@ -59,6 +59,7 @@ private:
     std::vector<std::string>& m_log;
     std::string m_name;
     bool m_initializes;
+    bool m_starts;
 };
 
 // The pointer where the test puts it.
@@ -78,12 +79,26 @@ protected:
     {
         KuvAppRunningTest::SetUp();
         app.SetGamenFactory([this](int index) -> std::unique_ptr<kuv::CGmBase> {
-            if (index != kuv::GM_LOG && index != kuv::GM_TITLE) return nullptr;
-            return std::make_unique<RecordingScreen>(calls, std::to_string(index), index != failingIndex);
+            if (index != kuv::GM_LOG && index != kuv::GM_TITLE && index != kuv::GM_STRETCH) return nullptr;
+            return std::make_unique<RecordingScreen>(calls, std::to_string(index), index != failingIndex,
+                                                     index != failingStartIndex);
         });
     }
+    // The four menu-enabled flags, and the window's items, as the player finds them.
+    std::string MenuState() const
+    {
+        std::string state;
+        const uint32_t items[] = {kuv::CMD_RETURN_TITLE, kuv::CMD_SAVE, kuv::CMD_LOAD, kuv::CMD_CONFIG};
+        for (int flag = 0; flag < 4; ++flag) {
+            const auto item = platform.window->commandEnabled.find(items[flag]);
+            const bool shown = item != platform.window->commandEnabled.end() && item->second;
+            state += std::string(app.IsMenuEnabled(flag) ? "1" : "0") + (shown ? "1" : "0") + " ";
+        }
+        return state;
+    }
     std::vector<std::string> calls;
-    int failingIndex = -1;
+    int failingIndex = -1;        // this screen's Initialize fails
+    int failingStartIndex = -1;   // this screen's Start fails
 };
 
 TEST_F(KuvAppGamenTest, PushingPausesTheScreenBelowAndEndingResumesIt)
@@ -151,6 +166,74 @@ TEST_F(KuvAppGamenTest, ScreensThatCannotBeMadeOrStartedAreNotPushed)
     EXPECT_EQ(app.GetGamenCount(), 0);
     EXPECT_FALSE(app.GetWait(kuv::WAIT_GAMEN));
     EXPECT_FALSE(app.GamenEnd());
+}
+
+TEST_F(KuvAppGamenTest, AScreenThatDoesNotOpenLeavesTheMenusAsTheyWere)
+{
+    struct Case {
+        int index;
+        bool failsToStart;   // else Initialize fails (a picture missing)
+    };
+    const Case cases[] = {
+        {kuv::GM_LOG, false},     {kuv::GM_LOG, true},   {kuv::GM_TITLE, false},
+        {kuv::GM_TITLE, true},    {kuv::GM_STRETCH, false}, {kuv::GM_STRETCH, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + (c.failsToStart ? " start" : " initialize"));
+        // A game in progress: every item on.
+        for (uint32_t item : {uint32_t{kuv::CMD_RETURN_TITLE}, uint32_t{kuv::CMD_SAVE}, uint32_t{kuv::CMD_LOAD},
+                              uint32_t{kuv::CMD_CONFIG}}) {
+            app.EnableMenu(item, 0);
+        }
+        platform.window->commandText.clear();
+        app.AddBacklog("一行目");
+        failingIndex = c.failsToStart ? -1 : c.index;
+        failingStartIndex = c.failsToStart ? c.index : -1;
+        EXPECT_FALSE(app.Gamen(c.index, nullptr));
+        EXPECT_EQ(MenuState(), "11 11 11 11 ");
+        EXPECT_TRUE(platform.window->commandText.empty());
+        EXPECT_EQ(app.GetBackLog()->GetCount(), 1);   // the game's backlog stays too
+        EXPECT_EQ(app.GetGamenCount(), 0);
+        app.GetBackLog()->Clear();
+
+        // The same screen that opens changes them.
+        failingIndex = failingStartIndex = -1;
+        ASSERT_TRUE(app.Gamen(c.index, nullptr));
+        EXPECT_EQ(MenuState(), c.index == kuv::GM_TITLE ? "00 00 00 11 " : "00 00 00 00 ");
+        ASSERT_TRUE(app.EndAllGamen());
+    }
+}
+
+TEST_F(KuvAppGamenTest, TheReturnItemSaysWhereItLeadsOnceATitleWasShown)
+{
+    const std::string title = "タイトルに戻る(&R)";
+    const std::string extras = "おまけ画面に戻る(&R)";
+    ASSERT_TRUE(app.Gamen(kuv::GM_TITLE, nullptr));
+    EXPECT_EQ(platform.window->commandText.at(kuv::CMD_RETURN_TITLE), title);
+    EXPECT_FALSE(platform.window->commandEnabled.at(kuv::CMD_RETURN_TITLE));
+
+    // The extras screen over the title starts a scene replay, which ends the title.
+    app.SetReturnToExtras(true);
+    ASSERT_TRUE(app.EndAllGamen());
+    EXPECT_EQ(platform.window->commandText.at(kuv::CMD_RETURN_TITLE), extras);
+    EXPECT_TRUE(platform.window->commandEnabled.at(kuv::CMD_RETURN_TITLE));
+    EXPECT_FALSE(app.IsMenuEnabled(kuv::MENU_FLAG_SAVE));
+    EXPECT_FALSE(app.IsMenuEnabled(kuv::MENU_FLAG_LOAD));
+
+    // The replay ends on the title again; a new game from it returns to the title.
+    ASSERT_TRUE(app.Gamen(kuv::GM_TITLE, nullptr));
+    EXPECT_EQ(platform.window->commandText.at(kuv::CMD_RETURN_TITLE), title);
+    app.SetReturnToExtras(false);
+    ASSERT_TRUE(app.EndAllGamen());
+    EXPECT_EQ(platform.window->commandText.at(kuv::CMD_RETURN_TITLE), title);
+    EXPECT_TRUE(app.IsMenuEnabled(kuv::MENU_FLAG_SAVE));
+    EXPECT_TRUE(app.IsMenuEnabled(kuv::MENU_FLAG_LOAD));
+
+    // Other screens leave the text alone.
+    platform.window->commandText.clear();
+    ASSERT_TRUE(app.Gamen(kuv::GM_LOG, nullptr));
+    ASSERT_TRUE(app.EndAllGamen());
+    EXPECT_TRUE(platform.window->commandText.empty());
 }
 
 TEST_F(KuvAppGamenTest, AScreenEndedByInputGoesAtOnceAndTheOneBelowSeesThePointer)

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/app/KuvApp.h"
 #include "engine/app/KuvAppGmHost.h"
 #include "engine/app/MainMenu.h"
@@ -85,6 +87,135 @@ TEST_F(KuvAppMesWndTest, TheSettingsAndSkipButtonsShowTheirState)
     EXPECT_NE(CellX(kSkipEntry), skipNormal);
     app.SetMode(1, false);
     EXPECT_EQ(CellX(kSkipEntry), skipNormal);
+}
+
+// The look a button's sprite shows ("NML", "ONC", "CLK" or "DBL"; "" for none of them).
+std::string LookOf(const kuv::CMesWnd& mesWnd, int button)
+{
+    const int entries[kuv::MESBTN_COUNT] = {7, 8, 9, 12, 10, 11, 13, 14, 15};
+    const kuv::SPRITE_ENTRY* entry = mesWnd.GetEntry(entries[button]);
+    const kuv::IGraphic* image = entry != nullptr ? mesWnd.GetGraphic(entry->graphic) : nullptr;
+    if (image == nullptr) return "";
+    for (const char* look : {"NML", "ONC", "CLK", "DBL"}) {
+        kuv::CELL_RECT cell{};
+        if (image->GetCell(look, &cell) && cell.sx == entry->sx && cell.sy == entry->sy) return look;
+    }
+    return "";
+}
+
+TEST_F(KuvAppMesWndTest, EachPassTheButtonsFollowCtrlAutoModeAndTheSaveAndLoadFlags)
+{
+    app.EnableMenu(kuv::CMD_SAVE, 0);
+    app.EnableMenu(kuv::CMD_LOAD, 0);
+    const uint32_t grey = kuv::CKuvApp::kMenuGrayed;
+    // A point of the save button, found while it is enabled.
+    POINT onSave{-1, -1};
+    for (int32_t y = 0; y < 600 && onSave.x < 0; ++y) {
+        for (int32_t x = 0; x < 800 && onSave.x < 0; ++x) {
+            if (mesWnd->GetSelIdx().HitTest(x, y) == kuv::MESBTN_SAVE) onSave = POINT{x, y};
+        }
+    }
+    ASSERT_GE(onSave.x, 0);
+    auto clickSave = [&] {
+        platform.windowEvents->OnMouseButton(plat::MouseButton::Left, true, onSave.x, onSave.y);
+        platform.windowEvents->OnMouseButton(plat::MouseButton::Left, false, onSave.x, onSave.y);
+        platform.windowEvents->OnMouseMove(400, 100);   // away again: the button shows no hover
+    };
+    clickSave();
+    ASSERT_EQ(platform.window->dataSheetRuns, 1);   // the button opens the save sheet
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;   // the game changes; a pass follows
+        const char* skip;            // the looks of the skip and auto buttons after it
+        const char* autoMode;
+        bool save;                   // buttons 4 and 6 enabled
+        bool load;                   // buttons 5 and 7 enabled
+    };
+    const Case cases[] = {
+        {"Ctrl held", [] { org::g_Input.SetKeyDown(VK_CONTROL, true); }, "CLK", "NML", true, true},
+        {"Ctrl let go", [] { org::g_Input.SetKeyDown(VK_CONTROL, false); }, "NML", "NML", true, true},
+        {"auto mode on", [this] { app.SetMode(0, true); }, "NML", "CLK", true, true},
+        {"auto mode off", [this] { app.SetMode(0, false); }, "NML", "NML", true, true},
+        // The window's buttons differ from the flags (as after the window was rebuilt).
+        {"saving off",
+         [&] {
+             app.EnableMenu(kuv::CMD_SAVE, grey);
+             for (int button : {kuv::MESBTN_SAVE, kuv::MESBTN_QSAVE}) mesWnd->EnableBtn(button, true, true);
+         },
+         "NML", "NML", false, true},
+        {"saving on",
+         [&] {
+             app.EnableMenu(kuv::CMD_SAVE, 0);
+             for (int button : {kuv::MESBTN_SAVE, kuv::MESBTN_QSAVE}) mesWnd->EnableBtn(button, false, true);
+         },
+         "NML", "NML", true, true},
+        // A scene replay turns saving and loading off, then its script builds the message window
+        // again, which enables every button.
+        {"scene replay",
+         [&] {
+             app.SetReturnToExtras(true);
+             app.EnableMenu(kuv::CMD_SAVE, grey);
+             app.EnableMenu(kuv::CMD_LOAD, grey);
+             ASSERT_TRUE(app.SetMesWnd(0, 420, "メッセウィンドウ", "メッセスキップ"));
+         },
+         "NML", "NML", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        app.OnIdle(0);
+        EXPECT_EQ(LookOf(*mesWnd, kuv::MESBTN_SKIP), c.skip);
+        EXPECT_EQ(LookOf(*mesWnd, kuv::MESBTN_AUTO), c.autoMode);
+        EXPECT_EQ(mesWnd->IsBtnEnabled(kuv::MESBTN_SAVE), c.save);
+        EXPECT_EQ(mesWnd->IsBtnEnabled(kuv::MESBTN_QSAVE), c.save);
+        EXPECT_EQ(mesWnd->IsBtnEnabled(kuv::MESBTN_LOAD), c.load);
+        EXPECT_EQ(mesWnd->IsBtnEnabled(kuv::MESBTN_QLOAD), c.load);
+        EXPECT_EQ(LookOf(*mesWnd, kuv::MESBTN_SAVE), c.save ? "NML" : "DBL");
+        EXPECT_EQ(LookOf(*mesWnd, kuv::MESBTN_LOAD), c.load ? "NML" : "DBL");
+    }
+    // The replay cannot be saved from the message window.
+    ASSERT_TRUE(mesWnd->IsShown());
+    clickSave();
+    EXPECT_EQ(platform.window->dataSheetRuns, 1);
+}
+
+// A second script to start.
+class KuvAppMesWndResetTest : public KuvAppMesWndTest {
+protected:
+    void WriteGameFiles() override
+    {
+        KuvAppMesWndTest::WriteGameFiles();
+        dir.WriteHostFile("SNR/other.txt", "[other]\r\n別の場面です。\r\nCLK 0\r\n");
+    }
+};
+
+TEST_F(KuvAppMesWndResetTest, AfterANewScriptOrALoadTheLoadItemItsFlagAndItsButtonsAgree)
+{
+    ASSERT_TRUE(app.SaveData(1));
+    struct Case {
+        const char* what;
+        bool replay;
+        std::function<bool()> reset;
+        bool load;   // loading enabled after it
+    };
+    const Case cases[] = {
+        {"new script", false, [this] { return app.StartScript("other", 0); }, true},
+        {"loaded save", false, [this] { return app.LoadSlot(1, 0); }, true},
+        {"loaded save during a replay", true, [this] { return app.LoadSlot(1, 0); }, true},
+        // A replay keeps loading off (F7 included).
+        {"new script during a replay", true, [this] { return app.StartScript("other", 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.EnableMenu(kuv::CMD_LOAD, kuv::CKuvApp::kMenuGrayed);
+        app.SetReturnToExtras(c.replay);
+        ASSERT_TRUE(c.reset());
+        EXPECT_EQ(app.IsMenuEnabled(kuv::MENU_FLAG_LOAD), c.load);
+        EXPECT_EQ(platform.window->commandEnabled.at(kuv::CMD_LOAD), c.load);
+        EXPECT_EQ(mesWnd->IsBtnEnabled(kuv::MESBTN_LOAD), c.load);
+        EXPECT_EQ(mesWnd->IsBtnEnabled(kuv::MESBTN_QLOAD), c.load);
+    }
 }
 
 // A script that puts a choice up under the open message window.

@@ -12,6 +12,7 @@
 #include "engine/graphics/GrpCtrl.h"
 #include "engine/graphics/SpriteCtrl.h"
 #include "tests/engine/ImageFixtures.h"
+#include "tests/engine/LogCapture.h"
 #include "tests/engine/app/KuvAppFixture.h"
 
 namespace {
@@ -124,6 +125,19 @@ TEST_F(KuvAppPictureTest, FadeOutFillsTheScreenAlsoWhileSkippingAndFadeInShowsTh
     EXPECT_EQ(platform.window->effectInputBegun, 1);
     EXPECT_EQ(Shown(400, 300), 0xFF007800u);
     EXPECT_EQ(BackBufferAt(400, 300), (Px{0, 120, 0, 255}));
+}
+
+TEST_F(KuvAppPictureTest, AFadeOutThatCannotFillTheScreenIsReported)
+{
+    testsupport::LogCapture log;
+    app.GetSpriteCtrl()->Delete(0);   // no game picture to fill
+    for (int32_t time : {0, 30}) {
+        SCOPED_TRACE(time);
+        kuv::EFFECT_RECORD out;
+        out.fade.time = time;
+        EXPECT_FALSE(app.DrawEffect(kuv::EFFECT_FADEOUT, out));
+    }
+    EXPECT_TRUE(log.Has("CKuvApp::DrawEffect(){ effect 1 == false }"));
 }
 
 // The script control's cut-in runs through the application: the moving picture crosses the

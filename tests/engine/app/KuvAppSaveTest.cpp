@@ -373,6 +373,19 @@ TEST_F(KuvAppSaveTest, TheSaveSheetWritesTheClickedSlot)
     EXPECT_FALSE(app.HasDeferredCommands());
 }
 
+TEST_F(KuvAppSaveTest, AQuickLoadKeepsTheGameItLeavesAlsoWhileSavingIsOff)
+{
+    RunToWait();
+    ASSERT_TRUE(app.SaveData(kuv::SAVE_SLOT_QUICK_FIRST));
+    ClickOn();
+    app.EnableMenu(kuv::CMD_SAVE, kuv::CKuvApp::kMenuGrayed);   // as a script may have it
+    app.OnCommand(kuv::APP_CMD_QUICK_LOAD);
+    kuv::SAVE_SLOT before;
+    ASSERT_TRUE(app.GetSaveSlots().Load(kuv::SAVE_SLOT_QUICK_LOAD, before));
+    EXPECT_EQ(before.comment, "－クイックロード時のデータ－\nミオ：二行目です。");
+    EXPECT_TRUE(app.HasDeferredCommands());
+}
+
 TEST_F(KuvAppSaveTest, AutomaticSavesCarryTheirPrefixAndFailQuietly)
 {
     RunToWait();

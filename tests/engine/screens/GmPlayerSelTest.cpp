@@ -1,6 +1,6 @@
 // The protagonist selection: the highlighted half follows the pointer and the keys, a choice is
-// stored in local variable 1 and ends the screen (even when the fade out fails), and a missing
-// picture or cell keeps it closed without leaking.
+// stored in local variable 1 and ends the screen (even when the fade out fails), a missing
+// picture keeps it closed without leaking and a missing cell is drawn as nothing.
 //
 // Window 800 x 600. "主人公選択画面1.png" fills it with red 10; "主人公選択画面2.png" holds the
 // highlighted halves, red 60 on the left and 70 on the right, as the cells "01" and "02" at their
@@ -193,19 +193,26 @@ TEST_F(GmPlayerSelTest, AChoiceEndsTheScreenEvenWhenTheFadeFails)
     EXPECT_FALSE(screen->IsActive());
 }
 
-TEST_F(GmPlayerSelTest, AMissingPictureOrCellKeepsTheScreenClosedAndLeaksNothing)
+TEST_F(GmPlayerSelTest, AMissingPictureKeepsTheScreenClosedAMissingCellIsDrawnAsNothing)
 {
     struct Case {
         const char* name;
         std::string file;
         std::string contents;   // empty: the file is removed
         std::vector<std::string> keys;
+        bool opens;
+        std::pair<int, int> idle;     // red of the left and right halves with the pointer away
+        std::pair<int, int> onLeft;   // ... over the left half
+        std::pair<int, int> onRight;  // ... over the right half
     };
     const Case cases[] = {
-        {"normal picture", std::string(kNormal) + ".png", "", {"ERR_FILE_LOAD"}},
-        {"highlight picture", std::string(kHighlight) + ".png", "", {"ERR_FILE_LOAD"}},
-        {"right half's cell", std::string(kHighlight) + ".txt", "[CELL]\r\n01=24,46,359,549,24,46\r\n", {}},
-        {"picture's cell", std::string(kNormal) + ".txt", "[CELL]\r\n", {}},
+        {"normal picture", std::string(kNormal) + ".png", "", {"ERR_FILE_LOAD"}, false, {}, {}, {}},
+        {"highlight picture", std::string(kHighlight) + ".png", "", {"ERR_FILE_LOAD"}, false, {}, {}, {}},
+        // The right half has no highlight: it stays as it is, and the left one's does not linger.
+        {"right half's cell", std::string(kHighlight) + ".txt", "[CELL]\r\n01=24,46,359,549,24,46\r\n", {}, true,
+         {10, 10}, {60, 10}, {10, 10}},
+        // No picture behind the halves: black, with the highlights drawn over it.
+        {"picture's cell", std::string(kNormal) + ".txt", "[CELL]\r\n", {}, true, {0, 0}, {60, 0}, {0, 70}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,8 +225,18 @@ TEST_F(GmPlayerSelTest, AMissingPictureOrCellKeepsTheScreenClosedAndLeaksNothing
         messages.keys.clear();
         const int32_t images = kuv::g_GrpCtrl.GetCount();
         screen = std::make_unique<CGmPlayerSel>(&host);
-        EXPECT_FALSE(screen->Initialize(nullptr));
+        EXPECT_EQ(screen->Initialize(nullptr), c.opens);
         EXPECT_EQ(messages.keys, c.keys);
+        if (c.opens) {
+            EXPECT_TRUE(screen->Start());
+            EXPECT_EQ(Halves(), c.idle);
+            screen->OnMouseMove(0, 200, 300);
+            EXPECT_EQ(Halves(), c.onLeft);
+            screen->OnMouseMove(0, 600, 300);
+            EXPECT_EQ(Halves(), c.onRight);
+            screen->OnMouseMove(0, 400, 20);
+            EXPECT_EQ(Halves(), c.idle);
+        }
         screen.reset();
         EXPECT_EQ(kuv::g_GrpCtrl.GetCount(), images);
     }

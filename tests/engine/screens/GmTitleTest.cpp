@@ -210,7 +210,7 @@ TEST_F(GmTitleTest, AFailedFadeStillEndsTheTitleAndAFailedStartLeavesNoMusic)
     EXPECT_EQ(Describe(host.channelStops), std::vector<std::string>{"1:0:::0"});
 }
 
-TEST_F(GmTitleTest, AMissingPictureCellOrMaskKeepsTheTitleClosedAndLeaksNothing)
+TEST_F(GmTitleTest, AMissingPictureOrMaskKeepsTheTitleClosedAMissingCellDoesNotAndNothingLeaks)
 {
     struct Case {
         const char* name;
@@ -222,7 +222,7 @@ TEST_F(GmTitleTest, AMissingPictureCellOrMaskKeepsTheTitleClosedAndLeaksNothing)
     };
     const Case cases[] = {
         {"background", 0, "title.png", "", false, {"ERR_FILE_LOAD"}},
-        {"background cell", 0, "title.txt", "[CELL]\r\n02=0,0,160,120,0,0\r\n", false, {}},
+        {"background cell", 0, "title.txt", "[CELL]\r\n02=0,0,160,120,0,0\r\n", true, {}},
         {"edition 0 picture", 0, "title_taiken.png", "", false, {"ERR_FILE_LOAD"}},
         {"edition 2 picture", 2, "title_taiken.png", "", false, {"ERR_FILE_LOAD"}},
         {"edition 3 has none", 3, "title_taiken.png", "", true, {}},
@@ -230,7 +230,7 @@ TEST_F(GmTitleTest, AMissingPictureCellOrMaskKeepsTheTitleClosedAndLeaksNothing)
         {"edition 0 needs no QV", 0, "title_QV.png", "", true, {}},
         {"exit button", 0, "title_moji5.PNG", "", false, {"ERR_FILE_LOAD"}},
         {"disabled cell", 0, "title_moji2.txt", "[CELL]\r\nNML=0,0,10,10,0,40\r\nONC=10,0,10,10,0,40\r\n"
-                                                "CLK=20,0,10,10,0,40\r\n", false, {}},
+                                                "CLK=20,0,10,10,0,40\r\n", true, {}},
         {"mask", 0, "title_mask.bmp", "", false, {}},
     };
     for (const Case& c : cases) {
@@ -250,6 +250,37 @@ TEST_F(GmTitleTest, AMissingPictureCellOrMaskKeepsTheTitleClosedAndLeaksNothing)
         title.reset();
         EXPECT_EQ(kuv::g_GrpCtrl.GetCount(), images);
     }
+}
+
+TEST_F(GmTitleTest, AButtonLookThatIsMissingIsDrawnAsNothing)
+{
+    // The extras button (unavailable in edition 0, so drawn disabled) has no DBL cell, the start
+    // button no ONC cell: the title still opens.
+    const std::string place = ",0,80\r\n";
+    dir.WriteHostFile("title_moji4.txt", "[CELL]\r\nNML=0,0,10,10" + place + "ONC=10,0,10,10" + place +
+                                             "CLK=20,0,10,10" + place);
+    dir.WriteHostFile("title_moji1.txt", "[CELL]\r\nNML=0,0,10,10,0,20\r\nCLK=20,0,10,10,0,20\r\n");
+    testsupport::LogCapture log;
+    MakeStarted(0, false);
+    EXPECT_TRUE(title->IsActive());
+    EXPECT_TRUE(log.Has("title_moji4.PNG: no cell DBL"));
+    EXPECT_TRUE(log.Has("title_moji1.PNG: no cell ONC"));
+
+    // The disabled extras button shows the background, not its normal look.
+    EXPECT_EQ(StateOf(CGmTitle::BTN_EXTRAS), -1);
+    EXPECT_EQ(DrawnRed(5, 85), kBackgroundRed);
+    EXPECT_EQ(WindowRed(5, 85), kBackgroundRed);
+    EXPECT_FALSE(title->IsBtnEnabled(CGmTitle::BTN_EXTRAS));
+
+    // Hovering the start button shows nothing (not the normal look left behind); leaving it
+    // brings the normal look back. The button still acts.
+    EXPECT_EQ(DrawnRed(5, 25), StateRed(kuv::BTN_NORMAL));
+    title->OnMouseMove(0, ButtonPoint(CGmTitle::BTN_START).x, ButtonPoint(CGmTitle::BTN_START).y);
+    EXPECT_EQ(DrawnRed(5, 25), kBackgroundRed);
+    title->OnMouseMove(0, 100, 100);
+    EXPECT_EQ(DrawnRed(5, 25), StateRed(kuv::BTN_NORMAL));
+    Click(ButtonPoint(CGmTitle::BTN_START));
+    EXPECT_FALSE(title->IsActive());
 }
 
 TEST_F(GmTitleTest, PointerPositionsOutsideTheWindowAreTakenAtItsEdge)

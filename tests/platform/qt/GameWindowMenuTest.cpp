@@ -94,6 +94,26 @@ TEST(GameWindowMenuTest, EnablingByCommandAndByPosition)
     }
 }
 
+TEST(GameWindowMenuTest, ACommandTakesANewTextAndKeepsItsState)
+{
+    RecordingEvents events;
+    auto window = qttest::MakeWindow(events);
+    QAction* returnTitle = Command(*window, 32775);
+    const QString extras = QString::fromUtf8(u8"おまけ画面に戻る(&R)");
+
+    window->SetCommandText(32775, "おまけ画面に戻る(&R)");   // CP932 in, UTF-8 on screen
+    EXPECT_EQ(returnTitle->text(), extras);
+    EXPECT_FALSE(returnTitle->isEnabled());   // greyed as before
+    window->SetCommandText(32775, "タイトルに戻る(&R)");
+    EXPECT_EQ(returnTitle->text(), QString::fromUtf8(u8"タイトルに戻る(&R)"));
+
+    // Unknown commands and a null text change nothing.
+    window->SetCommandText(12345, "x");
+    window->SetCommandText(32775, nullptr);
+    EXPECT_EQ(returnTitle->text(), QString::fromUtf8(u8"タイトルに戻る(&R)"));
+    EXPECT_EQ(Command(*window, 105)->text(), QString::fromUtf8(u8"ゲームの終了(&X)"));
+}
+
 TEST(GameWindowMenuTest, TriggeredItemsBecomeCommandsAndOpeningAMenuIsReported)
 {
     RecordingEvents events;
