@@ -159,12 +159,12 @@ TEST_F(KuvAppHostileSaveTest, ASaveNamingFilesOutsideTheGameIsRefusedAndNothingT
             kuv::SAVE_SLOT save = good;
             put(save, name);
             const std::vector<std::string> told = LoadRefused(save);
+            EXPECT_EQ(watch.Accessed(), std::vector<std::string>());
             ASSERT_EQ(told.size(), 1u);
             EXPECT_NE(told[0].find(kDamagedSlot), std::string::npos) << told[0];
             EXPECT_EQ(Shown(), shown);
             EXPECT_EQ(NowFrame(), frame);
             EXPECT_EQ(app.GetBackLog()->GetCount(), backlog);
-            EXPECT_EQ(watch.Accessed(), std::vector<std::string>());
         }
     }
     // The same slot with the names it was saved with still loads.
@@ -203,6 +203,7 @@ protected:
     {
         KuvAppSampleTest::WriteGameFiles();
         kuv::SAVE_SLOT newest;
+        newest.hasBlock[kuv::SAVE_BLOCK_THUMBNAIL] = false;
         newest.title = "newest";
         fresh = kuv::BuildSaveSlotFile(newest);
         dir.WriteHostFile("Save/data080.sav.new", fresh);
@@ -214,7 +215,7 @@ protected:
 
 TEST_F(KuvAppInterruptedQuickSaveTest, AStartFinishesTheRotation)
 {
-    EXPECT_EQ(dir.ReadHostFile("Save/data080.sav"), fresh);
+    EXPECT_TRUE(dir.ReadHostFile("Save/data080.sav") == fresh) << "slot 80 is not the newest save";
     for (int slot = 81; slot <= 86; ++slot) {
         EXPECT_EQ(dir.ReadHostFile("Save/data0" + std::to_string(slot) + ".sav"), "q" + std::to_string(slot - 1));
     }

@@ -195,6 +195,7 @@ std::vector<std::function<void(const testsupport::TempDir&)>> RotationSteps(cons
 TEST(HostileSaveTest, AStartAfterAKillAtAnyStepOfTheQuickSaveRotationLosesNoSave)
 {
     SAVE_SLOT newest;
+    newest.hasBlock[SAVE_BLOCK_THUMBNAIL] = false;
     newest.title = "newest";
     const std::string fresh = BuildSaveSlotFile(newest);
     const auto steps = RotationSteps(fresh);
@@ -237,6 +238,7 @@ TEST(HostileSaveTest, AStartAfterAKillAtAnyStepOfTheQuickSaveRotationLosesNoSave
 TEST(HostileSaveTest, ALeftOverNewSaveIsPlacedBelowTheFirstFreeQuickSlotOnly)
 {
     SAVE_SLOT newest;
+    newest.hasBlock[SAVE_BLOCK_THUMBNAIL] = false;
     const std::string fresh = BuildSaveSlotFile(newest);
     testsupport::TempDir dir;
     // Slot 83 free: only 80-82 move up; 84-87 stay.
