@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Markup.h"
 #include "engine/save/SaveSlotFile.h"
 
 namespace {
@@ -121,6 +122,10 @@ bool NamesAnyFileOutside(const kuv::SAVE_SLOT& slot)
         names.insert(names.end(), {sound.file, sound.intro, sound.loop});
     }
     for (const kuv::SAVE_BACKLOG_ENTRY& entry : slot.backlog) names.push_back(entry.voice);
+    // The voice the shown text names is played when the slot is loaded.
+    const std::string shown(slot.position.text.c_str());
+    org::CString voice;
+    if (kuv::GetVoiceName(voice, shown.c_str(), static_cast<int>(shown.size()))) names.push_back(org::ToStdString(voice));
     for (const std::string& name : names) {
         if (NamesAFileOutside(name)) return true;
     }

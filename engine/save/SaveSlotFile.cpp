@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/data/BackLog.h"
+#include "engine/graphics/Markup.h"
 #include "engine/script/SptFrame.h"
 #include "engine/script/SptSound.h"
 #include "engine/script/Variables.h"
@@ -402,7 +403,13 @@ bool ParsePosition(const uint8_t* data, Reader& in, SAVE_POSITION& position)
     position.mesWndOpen = record[0];
     position.steps = static_cast<int32_t>(GetU32(record + 4));
     position.zoomAllowed = record[8];
-    return in.Text(position.label) && in.Text(position.text);
+    if (!in.Text(position.label) || !in.Text(position.text)) return false;
+    // The loader shows the text again with its voice, so the voice its markup names is a file
+    // name the slot carries too.
+    org::CString voice;
+    const std::string shown(position.text.c_str());
+    return !GetVoiceName(voice, shown.c_str(), static_cast<int>(shown.size())) ||
+           AcceptableName(org::ToStdString(voice));
 }
 
 bool ParseButton(Reader& in, SAVE_SLOT& out)

@@ -84,6 +84,7 @@ const std::vector<std::pair<const char*, std::function<void(SAVE_SLOT&, const st
     {"intro", [](SAVE_SLOT& s, const std::string& n) { s.sounds[1].intro = n; }},
     {"loop", [](SAVE_SLOT& s, const std::string& n) { s.sounds[1].loop = n; }},
     {"voice", [](SAVE_SLOT& s, const std::string& n) { s.backlog[0].voice = n; }},
+    {"voice of the shown text", [](SAVE_SLOT& s, const std::string& n) { s.position.text = "ミオ(" + n + ")：はい"; }},
 };
 
 TEST(HostileSaveTest, EveryNameASaveCarriesStaysInTheGameFolder)
