@@ -204,6 +204,20 @@ bool HasDrive(const char* path)
     return !SplitPath(path).drive.empty();
 }
 
+bool StaysInsideFolder(const char* name)
+{
+    if (name == nullptr || name[0] == '\0' || name[0] == '\\' || name[0] == '/' || HasDrive(name)) return false;
+    // Byte by byte: a double-byte character whose second byte is '\\' only splits a name further,
+    // which can refuse a name but never lets a ".." through.
+    const char* component = name;
+    for (const char* p = name;; ++p) {
+        if (*p != '\0' && *p != '\\' && *p != '/') continue;
+        if (p - component == 2 && component[0] == '.' && component[1] == '.') return false;
+        if (*p == '\0') return true;
+        component = p + 1;
+    }
+}
+
 bool GetExecPath(char* dst, int size)
 {
     return CopyHostFolder(plat::GetProgramFolder, dst, size);

@@ -53,6 +53,11 @@ bool GetFileName(char* dst, int size, const char* path);
 // True when path begins with a drive part ("C:").
 bool HasDrive(const char* path);
 
+// True when name can only mean something inside the folder it is taken relative to (the game
+// folder or an archive): not empty, no drive, not absolute, and no ".." component ('\' and '/'
+// both separate). Names that data files carry are checked with it before they are opened.
+bool StaysInsideFolder(const char* name);
+
 // Folder of the running program / the process's current folder, as logical names without a
 // trailing backslash (the root folder gives "").
 bool GetExecPath(char* dst, int size);

@@ -296,6 +296,9 @@ mode_t CurrentUmask()
 
 }  // namespace
 
+// The name WriteFileAtomic's temporary files begin with (hidden, and never a game file's).
+constexpr char kAtomicTempPrefix[] = ".kuvtmp-";
+
 bool WriteFileAtomic(const char* logical, const void* data, size_t length)
 {
     if (data == nullptr && length != 0) return false;
@@ -305,7 +308,7 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length)
 
     std::string folder = target;
     DropLastHostComponent(folder);
-    std::string temp = JoinHost(folder, ".kuvtmp-XXXXXX");
+    std::string temp = JoinHost(folder, std::string(kAtomicTempPrefix) + "XXXXXX");
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
 
@@ -334,6 +337,29 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length)
         close(folderFd);
     }
     return true;
+}
+
+int RemoveStaleAtomicTemps(const char* logicalFolder)
+{
+    std::string host;
+    if (!ResolvePath(logicalFolder, host) || !IsHostFolder(host)) return 0;
+    DIR* dir = opendir(host.c_str());
+    if (dir == nullptr) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, kAtomicTempPrefix, sizeof kAtomicTempPrefix - 1) == 0) {
+            stale.push_back(entry->d_name);
+        }
+    }
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& name : stale) {
+        const std::string path = JoinHost(host, name);
+        struct stat st;
+        // A folder of that name is nothing a write left.
+        if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool FileExists(const char* logical)

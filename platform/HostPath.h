@@ -35,6 +35,10 @@ FILE* OpenFile(const char* logical, const char* mode);
 // is false. The new file keeps the old one's permissions (a new file gets 0666 less the umask);
 // a symbolic link at the target is replaced by the file itself.
 bool WriteFileAtomic(const char* logical, const void* data, size_t length);
+// Removes the temporary files that WriteFileAtomic calls killed half-way left in a folder (plain
+// files only, links as themselves). Only while no write to that folder can be under way. How many
+// were removed.
+int RemoveStaleAtomicTemps(const char* logicalFolder);
 
 bool FileExists(const char* logical);     // an existing entry that is not a folder
 bool FolderExists(const char* logical);

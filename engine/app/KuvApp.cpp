@@ -117,6 +117,9 @@ bool CKuvApp::InitInstance()
         WriteErrLog("CKuvApp::InitInstance(){ lock.Acquire() == kFailed }\n");
     }
     m_ownsInstance = true;
+    // What a kill left half-written in the save folder is put right while no other start of this
+    // title can be writing there.
+    if (acquired == plat::IInstanceLock::AcquireResult::kAcquired) GetSaveSlots().RecoverInterruptedWrites();
 
     // The screen saver stays off while the game runs; what the player set is restored at exit.
     m_platform->ScreenSaver().Inhibit(org::ToStdString(m_strings[STR_TITLE]).c_str(), "ゲーム中");

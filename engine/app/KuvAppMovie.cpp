@@ -18,26 +18,27 @@ namespace {
 // The menu items a movie greys, in the order of the menu-enabled flags (IsMenuEnabled).
 constexpr uint32_t kMovieMenuItems[4] = {CMD_RETURN_TITLE, CMD_SAVE, CMD_LOAD, CMD_CONFIG};
 
-// A movie name stays inside the game folder: no absolute name, no drive, no ".." component.
-bool StaysInGameFolder(const std::string& name)
+// The part of the script's rectangle (edges, any values) that lies in the picture, the whole
+// picture without one: only that part can show a movie, and its width and height cannot
+// overflow however far outside the edges lie.
+RECT MovieRectInPicture(const RECT* area, int32_t width, int32_t height)
 {
-    if (name.empty() || name[0] == '\\' || name[0] == '/' || HasDrive(name.c_str())) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = name.find_first_of("\\/", start);
-        const size_t stop = end == std::string::npos ? name.size() : end;
-        if (name.compare(start, stop - start, "..") == 0) return false;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return true;
+    const int64_t w = std::max<int64_t>(width, 0);
+    const int64_t h = std::max<int64_t>(height, 0);
+    if (area == nullptr) return RECT{0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h)};
+    const int64_t left = std::clamp<int64_t>(area->left, 0, w);
+    const int64_t top = std::clamp<int64_t>(area->top, 0, h);
+    const int64_t right = std::clamp<int64_t>(area->right, left, w);
+    const int64_t bottom = std::clamp<int64_t>(area->bottom, top, h);
+    return RECT{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                static_cast<int32_t>(bottom)};
 }
 
 }  // namespace
 
 bool CKuvApp::ChooseMovieFile(const char* name, std::string& path) const
 {
-    if (name == nullptr || !StaysInGameFolder(name)) {
+    if (name == nullptr || !StaysInsideFolder(name)) {
         WriteErrLog("CKuvApp::PlayMovie(){ %s: not a file of the game folder }\n", name != nullptr ? name : "");
         return false;
     }
@@ -87,7 +88,7 @@ bool CKuvApp::PlayMovie(const RECT* area, const char* file)
     // button message waits in a queue to be removed.
     SetMode(0, false);
     SetMode(1, false);
-    const RECT rect = area != nullptr ? *area : RECT{0, 0, m_size[SIZE_WINDOW_W], m_size[SIZE_WINDOW_H]};
+    const RECT rect = MovieRectInPicture(area, m_size[SIZE_WINDOW_W], m_size[SIZE_WINDOW_H]);
 
     IMovieCtrl* movie = m_movCtrl->New();
     if (movie == nullptr) {

@@ -327,7 +327,12 @@ void CKuvApp::QuickSave()
 
 void CKuvApp::QuickLoad()
 {
-    if (!IsMenuEnabled(2) || !GetSaveSlots().SaveFileExists(SAVE_SLOT_QUICK_FIRST)) return;
+    if (!IsMenuEnabled(2)) return;
+    if (!GetSaveSlots().SaveFileExists(SAVE_SLOT_QUICK_FIRST)) {
+        // The player pressed the key: silence would look like a key that does not work.
+        MessageBox("クイックセーブデータがありません。", plat::MB_OK_ONLY | plat::MB_ICON_INFO);
+        return;
+    }
     if (m_config.dlgQuickLoad != 0 &&
         MessageBox("クイックロードしますか？", plat::MB_YESNO_BUTTONS | plat::MB_ICON_QUESTION) != plat::ID_YES) {
         return;

@@ -4,6 +4,11 @@
 #include <cstring>
 
 #include "engine/data/BackLog.h"
+#include "engine/graphics/Markup.h"
+#include "engine/script/SptFrame.h"
+#include "engine/script/SptSound.h"
+#include "engine/script/Variables.h"
+#include "foundation/PathUtil.h"
 #include "platform/Sjis.h"
 
 namespace kuv {
@@ -173,6 +178,13 @@ uint32_t GetU32(const uint8_t* in)
            static_cast<uint32_t>(in[3]) << 24;
 }
 
+// A file name the slot carries: empty for none, otherwise one inside the game folder or an
+// archive. The engine opens it by its C string, so that is what is checked.
+bool AcceptableName(const std::string& name)
+{
+    return name.empty() || StaysInsideFolder(name.c_str());
+}
+
 // A cursor over [begin, end) of the file that refuses every read past its end. Offsets are
 // 64-bit, so no announced size can wrap around.
 class Reader {
@@ -301,7 +313,7 @@ bool ParseBacklog(Reader in, std::vector<SAVE_BACKLOG_ENTRY>& backlog)
 {
     while (!in.AtEnd()) {
         SAVE_BACKLOG_ENTRY entry;
-        if (!in.Text(entry.text) || !in.Text(entry.voice)) return false;
+        if (!in.Text(entry.text) || !in.Text(entry.voice) || !AcceptableName(entry.voice)) return false;
         backlog.push_back(std::move(entry));
         // The backlog keeps only its newest entries; a block of millions of empty ones must not
         // cost memory the game would drop anyway.
@@ -360,23 +372,28 @@ bool ParseImage(Reader& in, SAVE_SLOT& out)
     const bool ok = chunk.U8(image.slot) && chunk.U8(image.drawn) && chunk.I16(image.x) && chunk.I16(image.y) &&
                     chunk.U16(image.width) && chunk.U16(image.height) && chunk.U8(image.rate) &&
                     chunk.U8(reserved) && chunk.I32(image.value) && chunk.Bytes(chunk.Left(), image.fileName);
-    if (!ok || image.slot >= kSaveImageSlots) return false;
+    if (!ok || image.slot >= kSaveImageSlots || !AcceptableName(image.fileName)) return false;
+    // The writer stores each image slot once.
+    for (const SAVE_IMAGE& earlier : out.images) {
+        if (earlier.slot == image.slot) return false;
+    }
     out.images.push_back(std::move(image));
     return true;
 }
 
 // The frame-stack block has no size of its own: its structure tells where it ends, and its
-// bytes are kept as they stand.
+// bytes are kept as they stand. The script control never holds more than kMaxSptFrames frames
+// nor one without a script name, so a block that does was not written by it.
 bool ParsePosition(const uint8_t* data, Reader& in, SAVE_POSITION& position)
 {
     const uint64_t begin = in.Offset();
     uint32_t frames = 0;
-    constexpr uint64_t kFrameMinBytes = 12;
-    if (!in.U32(frames) || frames * kFrameMinBytes > in.Left()) return false;
+    if (!in.U32(frames) || frames == 0 || frames > static_cast<uint32_t>(kMaxSptFrames)) return false;
     for (uint32_t i = 0; i < frames; ++i) {
+        std::string name;
         uint32_t length = 0;
-        if (!in.U32(length) || in.Take(length) == nullptr || !in.U32(length) || in.Take(length) == nullptr ||
-            in.Take(4) == nullptr) {
+        if (!in.Text(name) || name.empty() || !AcceptableName(name) || !in.U32(length) ||
+            in.Take(length) == nullptr || in.Take(4) == nullptr) {
             return false;
         }
     }
@@ -386,7 +403,13 @@ bool ParsePosition(const uint8_t* data, Reader& in, SAVE_POSITION& position)
     position.mesWndOpen = record[0];
     position.steps = static_cast<int32_t>(GetU32(record + 4));
     position.zoomAllowed = record[8];
-    return in.Text(position.label) && in.Text(position.text);
+    if (!in.Text(position.label) || !in.Text(position.text)) return false;
+    // The loader shows the text again with its voice, so the voice its markup names is a file
+    // name the slot carries too.
+    org::CString voice;
+    const std::string shown(position.text.c_str());
+    return !GetVoiceName(voice, shown.c_str(), static_cast<int>(shown.size())) ||
+           AcceptableName(org::ToStdString(voice));
 }
 
 bool ParseButton(Reader& in, SAVE_SLOT& out)
@@ -398,6 +421,10 @@ bool ParseButton(Reader& in, SAVE_SLOT& out)
     const bool ok = chunk.U8(button.index) && chunk.I16(button.x) && chunk.I16(button.y) && chunk.U8(button.enabled) &&
                     chunk.Bytes(chunk.Left(), button.caption);
     if (!ok || button.index == kNoButtonIndex) return false;
+    // One record per button index, as the writer makes them.
+    for (const SAVE_CHOICE_BUTTON& earlier : out.choiceButtons) {
+        if (earlier.index == button.index) return false;
+    }
     out.choiceButtons.push_back(std::move(button));
     return true;
 }
@@ -412,7 +439,14 @@ bool ParseSound(Reader& in, SAVE_SLOT& out)
                     chunk.U8(sound.channel) && chunk.Text(sound.file) && chunk.Text(sound.intro) &&
                     chunk.Text(sound.loop);
     // The size covers the three names exactly.
-    if (!ok || !chunk.AtEnd()) return false;
+    if (!ok || !chunk.AtEnd() || sound.channel >= org::SND_CHANNEL_COUNT || !AcceptableName(sound.file) ||
+        !AcceptableName(sound.intro) || !AcceptableName(sound.loop)) {
+        return false;
+    }
+    // A sound number of a channel holds one sound.
+    for (const SAVE_SOUND& earlier : out.sounds) {
+        if (earlier.channel == sound.channel && earlier.slot == sound.slot) return false;
+    }
     out.sounds.push_back(std::move(sound));
     return true;
 }
@@ -444,7 +478,10 @@ bool ParseBody(const uint8_t* data, Reader& in, SAVE_SLOT& out)
     while (in.PeekU8(type) && type == CHUNK_LOCALS) {
         in.Take(1);
         std::string locals;
-        if (!in.Text(locals)) return false;
+        // The writer stores the one array of locals, which never exceeds kMaxVariables values.
+        if (!out.locals.empty() || !in.Text(locals) || locals.size() > 2 * static_cast<size_t>(kMaxVariables)) {
+            return false;
+        }
         out.locals.push_back(std::move(locals));
     }
     while (in.PeekU8(type) && type == CHUNK_IMAGE) {
@@ -459,7 +496,7 @@ bool ParseBody(const uint8_t* data, Reader& in, SAVE_SLOT& out)
     if (in.PeekU8(type) && type == CHUNK_CHOICE) {
         in.Take(1);
         out.hasChoice = true;
-        if (!in.Text(out.choiceGraphic)) return false;
+        if (!in.Text(out.choiceGraphic) || !AcceptableName(out.choiceGraphic)) return false;
         while (in.PeekU8(type) && type == CHUNK_CHOICE) {
             in.Take(1);
             if (!ParseButton(in, out)) return false;

@@ -123,9 +123,15 @@ std::string BuildSaveSlotFile(const SAVE_SLOT& slot);
 // slot of 16 or more, a choice button index of 255, a count or size that runs past its chunk or
 // the file (or, for a sound, does not match its names), an image name longer than
 // kSaveImageNameMaxBytes, a choice of more than kSaveMaxChoices options, a directory entry
-// outside the file or with a wrong size, a file over kSaveFileMaxBytes. Bytes after the end byte
-// are ignored; of the backlog block only the newest CBackLog::kLimit entries are kept (the store
-// would drop the others). out is only complete on true.
+// outside the file or with a wrong size, a file over kSaveFileMaxBytes. Also refused is whatever
+// the writer never makes: no frame or more than kMaxSptFrames, a frame without script name, a
+// second chunk 4 or one over kMaxVariables values, an image slot, a button index or a sound
+// number of a channel twice, a sound channel of 4 or more, and any file name it carries (script,
+// picture, button image, sound, a backlog entry's voice, the voice of the shown text) that is not
+// StaysInsideFolder: a save names only files of the game folder and its archives, so nothing
+// elsewhere is opened because of one. Bytes after the end byte are ignored; of the backlog block
+// only the newest CBackLog::kLimit entries are kept (the store would drop the others). out is
+// only complete on true.
 bool ParseSaveSlotFile(const void* data, uint64_t size, SAVE_SLOT& out);
 
 // Block access on a file's bytes through its directory. False without a "DATAFILE" header, for

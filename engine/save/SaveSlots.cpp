@@ -9,6 +9,7 @@
 
 #include "engine/data/ConFile.h"
 #include "engine/data/FileCtrl.h"
+#include "engine/ErrLog.h"
 #include "platform/HostPath.h"
 
 namespace kuv {
@@ -77,11 +78,12 @@ IFile* CSaveSlots::OpenSaveFile(int slot, bool create) const
     return file.release();
 }
 
-bool CSaveSlots::ReadFile(int slot, std::string& bytes) const
+namespace {
+
+// A whole save file of at most kSaveFileMaxBytes.
+bool ReadSaveFile(const std::string& path, std::string& bytes)
 {
-    bytes.clear();
-    if (!ValidSlot(slot)) return false;
-    std::unique_ptr<FILE, FileCloser> file(plat::OpenFile(Path(slot).c_str(), "rb"));
+    std::unique_ptr<FILE, FileCloser> file(plat::OpenFile(path.c_str(), "rb"));
     struct stat st;
     if (!file || fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
         static_cast<uint64_t>(st.st_size) > kSaveFileMaxBytes) {
@@ -93,6 +95,14 @@ bool CSaveSlots::ReadFile(int slot, std::string& bytes) const
     if (std::fgetc(file.get()) != EOF) return false;
     bytes.swap(read);
     return true;
+}
+
+}  // namespace
+
+bool CSaveSlots::ReadFile(int slot, std::string& bytes) const
+{
+    bytes.clear();
+    return ValidSlot(slot) && ReadSaveFile(Path(slot), bytes);
 }
 
 bool CSaveSlots::Load(int slot, SAVE_SLOT& out) const
@@ -144,10 +154,15 @@ bool CSaveSlots::DeleteSave(int slot) const
     return ValidSlot(slot) && plat::RemoveFile(Path(slot).c_str());
 }
 
+std::string CSaveSlots::FreshQuickSavePath() const
+{
+    return Path(SAVE_SLOT_QUICK_FIRST) + ".new";
+}
+
 bool CSaveSlots::RotateQuickSaves(const std::string& bytes) const
 {
     plat::MakeFolder(Folder().c_str());
-    const std::string fresh = Path(SAVE_SLOT_QUICK_FIRST) + ".new";
+    const std::string fresh = FreshQuickSavePath();
     if (!plat::WriteFileAtomic(fresh.c_str(), bytes.data(), bytes.size())) return false;
 
     // Only now that the new save is safe on disk does the oldest one go.
@@ -161,6 +176,36 @@ bool CSaveSlots::RotateQuickSaves(const std::string& bytes) const
     const bool placed = plat::RenameFile(fresh.c_str(), Path(SAVE_SLOT_QUICK_FIRST).c_str(), true);
     if (!placed) plat::RemoveFile(fresh.c_str());
     return ok && placed;
+}
+
+bool CSaveSlots::RecoverInterruptedWrites() const
+{
+    plat::RemoveStaleAtomicTemps(Folder().c_str());
+    const std::string fresh = FreshQuickSavePath();
+    if (!plat::FileExists(fresh.c_str())) return true;
+
+    // The new file was complete before the rotation began (it is written atomically); one that
+    // is no save would only push the player's saves along for nothing.
+    std::string bytes;
+    SAVE_SLOT parsed;
+    if (!ReadSaveFile(fresh, bytes) || !ParseSaveSlotFile(bytes.data(), bytes.size(), parsed)) {
+        WriteErrLog("CSaveSlots::RecoverInterruptedWrites(){ %s is no save }\n", fresh.c_str());
+        return plat::RemoveFile(fresh.c_str());
+    }
+
+    // The rotation moves from slot 86 down, so where it stopped a slot is free; only the slots
+    // below the first free one need to move. With none free it had not begun: slot 87 goes.
+    int free = SAVE_SLOT_QUICK_FIRST;
+    while (free <= SAVE_SLOT_QUICK_LAST && SaveFileExists(free)) ++free;
+    bool ok = true;
+    if (free > SAVE_SLOT_QUICK_LAST) {
+        free = SAVE_SLOT_QUICK_LAST;
+        ok = DeleteSave(SAVE_SLOT_QUICK_LAST);
+    }
+    for (int slot = free - 1; ok && slot >= SAVE_SLOT_QUICK_FIRST; --slot) ok = MoveSave(slot, slot + 1, true);
+    ok = ok && plat::RenameFile(fresh.c_str(), Path(SAVE_SLOT_QUICK_FIRST).c_str(), true);
+    if (!ok) WriteErrLog("CSaveSlots::RecoverInterruptedWrites(){ %s not placed }\n", fresh.c_str());
+    return ok;
 }
 
 }  // namespace kuv

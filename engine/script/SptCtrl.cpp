@@ -310,7 +310,9 @@ bool CSptCtrl::LoadState(org::CArchive* archive)
     };
     std::vector<Saved> saved;
     uint32_t count = 0;
-    bool ok = ReadU32(*stream, count);
+    // The stack never holds more, so such a block is damaged: reading its scripts first would
+    // only keep the game frozen while it is refused.
+    bool ok = ReadU32(*stream, count) && count <= static_cast<uint32_t>(kMaxFrames);
     for (uint32_t i = 0; ok && i < count; ++i) {
         Saved item;
         uint32_t length = 0;

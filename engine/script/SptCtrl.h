@@ -72,10 +72,8 @@ public:
     // text and its NUL.
     SPT_FRAME* LoadFrame(const char* name, const char* label, uint32_t offset);
 
-    // The deepest the frame stack may grow: far above what games nest (a call into "glo" and a
-    // few more), low enough that a label calling itself stops as a script error at once instead
-    // of loading the common script again and again until memory runs out.
-    static constexpr int kMaxFrames = 256;
+    // The deepest the frame stack may grow (kMaxSptFrames).
+    static constexpr int kMaxFrames = kMaxSptFrames;
 
     // Puts the script on top of the stack (the frame left keeps its line start as resume
     // offset). False, with nothing changed, when the script cannot be read or the stack holds
@@ -100,8 +98,8 @@ public:
     // The frame-stack block: u32 count, then per frame bottom first u32 name length, name, u32
     // label length, label, u32 resume offset (for the top frame, the line being executed).
     // SaveState refuses when there is no frame. LoadState parses the whole block and reads every
-    // script before it replaces anything: a bad block or a missing script leaves the stack as it
-    // was and returns false.
+    // script before it replaces anything: a bad block (more than kMaxFrames frames among them) or
+    // a missing script leaves the stack as it was and returns false.
     bool SaveState(org::CArchive* archive);
     bool LoadState(org::CArchive* archive);
 

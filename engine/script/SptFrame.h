@@ -8,6 +8,11 @@
 
 namespace kuv {
 
+// The deepest the frame stack may grow: far above what games nest (a call into "glo" and a few
+// more), low enough that a label calling itself stops as a script error at once instead of
+// loading the common script again and again until memory runs out. A save never holds more.
+constexpr int kMaxSptFrames = 256;
+
 struct SPT_FRAME {
     org::CString name;           // as the script was asked for (no extension added)
     org::CString label;          // the label last set in this frame; empty when none

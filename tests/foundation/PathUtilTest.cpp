@@ -317,6 +317,22 @@ TEST(PathUtilTest, HasDriveWantsALetterAndAColon)
     EXPECT_FALSE(HasDrive(nullptr));
 }
 
+TEST(PathUtilTest, StaysInsideFolderRefusesEveryWayOut)
+{
+    struct Case {
+        const char* name;
+        bool inside;
+    } cases[] = {
+        {"op.mpg", true},         {"movie\\op.mpg", true},  {"movie/op.mpg", true},  {"a..b", true},
+        {"...", true},            {"..x\\y", true},         {"x..", true},           {"1:x", true},
+        {"", false},              {"..", false},             {"..\\x", false},        {"../x", false},
+        {"a\\..\\..\\x", false}, {"a/..", false},          {"a\\\\..\\x", false}, {"\\etc\\passwd", false},
+        {"/etc/passwd", false},   {"C:\\x", false},          {"z:x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StaysInsideFolder(c.name), c.inside) << c.name;
+    EXPECT_FALSE(StaysInsideFolder(nullptr));
+}
+
 TEST(PathUtilTest, SetFileTitleAndExtensionOfAString)
 {
     std::string text = "old";

@@ -213,6 +213,34 @@ TEST_F(KuvAppMovieTest, AMovieHoldsTheScriptGreysTheMenusAndLeavesItsAreaToThePl
     EXPECT_EQ(platform.window->SurfacePixel(300, 200), 0xFF0000FFu);
 }
 
+// Only the part of the script's rectangle inside the 800 x 600 picture reaches the player, so
+// edges at the ends of the number range give a sane size instead of an overflow.
+TEST_F(KuvAppMovieTest, TheMovieRectangleIsClippedToThePicture)
+{
+    struct Case {
+        RECT area;   // edges, as the script gives them
+        int32_t x, y, width, height;
+    } cases[] = {
+        {{100, 50, 500, 350}, 100, 50, 400, 300},
+        {{-100000, -100000, 2147483647, 2147483647}, 0, 0, 800, 600},
+        {{-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647}, 0, 0, 800, 600},
+        {{-100, 500, 300, 700}, 0, 500, 300, 100},
+        {{700, 0, 100, 600}, 700, 0, 0, 600},   // right left of left: nothing of it
+        {{900, 700, 1000, 800}, 800, 600, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.area.left) + "," + std::to_string(c.area.top) + "," +
+                     std::to_string(c.area.right) + "," + std::to_string(c.area.bottom));
+        ASSERT_TRUE(app.PlayMovie(&c.area, "op.mpg"));
+        EXPECT_EQ(state->played.x, c.x);
+        EXPECT_EQ(state->played.y, c.y);
+        EXPECT_EQ(state->played.width, c.width);
+        EXPECT_EQ(state->played.height, c.height);
+        state->EndMovies();
+        ASSERT_TRUE(RunLoopUntil([&] { return !app.GetWait(kuv::WAIT_MOVIE); }));
+    }
+}
+
 TEST_F(KuvAppMovieTest, EveryFailedStartLeavesMenusAndMovieFlagAsTheyWere)
 {
     struct Case {

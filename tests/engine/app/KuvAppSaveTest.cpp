@@ -295,12 +295,14 @@ TEST_F(KuvAppSaveTest, AQuickSaveThatCannotBeWrittenKeepsEveryQuickSlot)
     EXPECT_EQ(platform.window->messageBoxes.size(), 1u);   // the player asked, so is told
 }
 
-TEST_F(KuvAppSaveTest, QuickLoadWithoutAQuickSaveAsksNothing)
+TEST_F(KuvAppSaveTest, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing)
 {
     RunToWait();
     app.GetConfig().dlgQuickLoad = 1;
     app.OnCommand(kuv::APP_CMD_QUICK_LOAD);
-    EXPECT_TRUE(platform.window->messageBoxes.empty());
+    // Only the note that there is nothing to load; not the question.
+    ASSERT_EQ(platform.window->messageBoxes.size(), 1u);
+    EXPECT_EQ(platform.window->messageBoxes[0].text, "クイックセーブデータがありません。");
     EXPECT_FALSE(app.HasDeferredCommands());
     EXPECT_FALSE(app.GetSaveSlots().SaveFileExists(kuv::SAVE_SLOT_QUICK_LOAD));
 }

@@ -237,7 +237,7 @@ TEST(SaveSlotFileTest, FullRecordRoundTripsFieldByField)
     slot.title = "Chapter 1";
     slot.comment = "\x82\xa0\x82\xa2 comment";   // two double-byte characters first
     slot.backlog = {{"hello", "v001.ogg"}, {"bye", ""}};
-    slot.locals.push_back(std::string("\xff\x7f", 2));
+    slot.locals[0] += std::string("\xff\x7f", 2);   // the writer keeps all locals in one chunk
     SAVE_IMAGE second;
     second.slot = 15;
     second.x = -32768;

@@ -295,4 +295,33 @@ TEST_F(SptCtrlTest, FrameBlockLengthsAreCheckedBeforeTheFieldIsRead)
     }
 }
 
+// A save cannot hold a deeper stack than a running game can: such a block is refused on its
+// count alone, before a single script is read for it.
+TEST_F(SptCtrlTest, AFrameBlockDeeperThanTheStackCanGrowIsRefusedOnItsCount)
+{
+    auto block = [](uint32_t frames) {
+        std::string out(reinterpret_cast<const char*>(&frames), 4);
+        for (uint32_t i = 0; i < frames; ++i) out += std::string("\x03\0\0\0glo\0\0\0\0\0\0\0\0", 15);
+        return out;
+    };
+    const std::string deepest = block(kuv::CSptCtrl::kMaxFrames);
+    org::CArchive full(std::make_unique<org::CArchiveBuffer>(static_cast<const void*>(deepest.data()),
+                                                             static_cast<uint32_t>(deepest.size())), "in");
+    ASSERT_TRUE(ctrl.LoadState(&full));
+    EXPECT_EQ(ctrl.GetFrameCount(), kuv::CSptCtrl::kMaxFrames);
+
+    ASSERT_TRUE(ctrl.LoadScript("glo", "other", 0));
+    for (uint32_t frames : {static_cast<uint32_t>(kuv::CSptCtrl::kMaxFrames) + 1, 300000u}) {
+        const std::string deeper = block(frames);
+        uint32_t largest = 0;
+        auto* stream = new ReadSizeRecorder(deeper, &largest);
+        org::CArchive in{std::unique_ptr<org::IArchive>(stream), "in"};
+        EXPECT_FALSE(ctrl.LoadState(&in)) << frames;
+        // Only the count was read, and the game's stack is as it was.
+        EXPECT_EQ(stream->GetPosition(), 4u) << frames;
+        EXPECT_EQ(ctrl.GetFrameCount(), kuv::CSptCtrl::kMaxFrames);
+        EXPECT_EQ(NowLabel(), "other");
+    }
+}
+
 }  // namespace
