@@ -28,6 +28,17 @@ std::string FoldAsciiBytes(const std::string& text)
     return folded;
 }
 
+// Where the extension of a name begins: its last '.' character (walking by character, so a
+// trail byte is never taken for one), or its end.
+size_t ExtensionStart(const std::string& name)
+{
+    size_t dot = name.size();
+    for (const char* p = name.c_str(); *p != '\0'; p = NextChar(p)) {
+        if (*p == '.') dot = static_cast<size_t>(p - name.c_str());
+    }
+    return dot;
+}
+
 bool IsRealFolder(const std::string& hostFolder, const dirent& entry)
 {
     if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
@@ -100,6 +111,8 @@ bool FolderListing::Read(const std::string& hostFolder)
     m_logical.clear();
     m_hostByFolded.clear();
     m_logicalByFolded.clear();
+    m_logicalByExtension.clear();
+    m_folders.clear();
     DIR* dir = opendir(hostFolder.c_str());
     if (dir == nullptr) return false;
     while (const dirent* entry = readdir(dir)) {
@@ -116,8 +129,15 @@ bool FolderListing::Read(const std::string& hostFolder)
     std::sort(m_logical.begin(), m_logical.end(),
               [](const Name& a, const Name& b) { return a.logical < b.logical; });
     m_logicalByFolded.reserve(m_logical.size());
-    for (size_t i = 0; i < m_logical.size(); ++i) m_logicalByFolded.emplace_back(FoldNoCase(m_logical[i].logical), i);
+    m_logicalByExtension.reserve(m_logical.size());
+    for (size_t i = 0; i < m_logical.size(); ++i) {
+        std::string folded = FoldNoCase(m_logical[i].logical);
+        m_logicalByExtension.emplace_back(folded.substr(ExtensionStart(folded)), i);
+        m_logicalByFolded.emplace_back(std::move(folded), i);
+        if (m_logical[i].isFolder) m_folders.push_back(i);
+    }
     std::sort(m_logicalByFolded.begin(), m_logicalByFolded.end());
+    std::sort(m_logicalByExtension.begin(), m_logicalByExtension.end());
     return true;
 }
 
@@ -136,9 +156,19 @@ std::vector<size_t> FolderListing::FindLogicalByPrefix(const std::string& prefix
 {
     const std::string folded = FoldNoCase(prefix);
     std::vector<size_t> positions;
-    auto it = std::lower_bound(m_logicalByFolded.begin(), m_logicalByFolded.end(), std::make_pair(folded, size_t{0}));
+    auto it = std::lower_bound(m_logicalByFolded.begin(), m_logicalByFolded.end(), Key(folded, 0));
     for (; it != m_logicalByFolded.end() && it->first.compare(0, folded.size(), folded) == 0; ++it)
         positions.push_back(it->second);
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+std::vector<size_t> FolderListing::FindLogicalByExtension(const std::string& extension) const
+{
+    const std::string folded = FoldNoCase(extension);
+    std::vector<size_t> positions;
+    auto it = std::lower_bound(m_logicalByExtension.begin(), m_logicalByExtension.end(), Key(folded, 0));
+    for (; it != m_logicalByExtension.end() && it->first == folded; ++it) positions.push_back(it->second);
     std::sort(positions.begin(), positions.end());
     return positions;
 }

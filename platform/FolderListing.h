@@ -41,11 +41,20 @@ public:
     // Positions in Logical() of the names that begin with prefix ignoring ASCII case as
     // CompareNoCase compares, ascending (so in the order of Logical()).
     std::vector<size_t> FindLogicalByPrefix(const std::string& prefix) const;
+    // Positions in Logical() of the names whose extension (from the last '.' character on, ""
+    // for a name without one) equals extension ignoring ASCII case, ascending.
+    std::vector<size_t> FindLogicalByExtension(const std::string& extension) const;
+    // Positions in Logical() of the entries that are folders, ascending.
+    const std::vector<size_t>& Folders() const { return m_folders; }
 
 private:
+    using Key = std::pair<std::string, size_t>;   // (folded text, position in m_logical)
+
     std::vector<Name> m_logical;
-    std::vector<std::pair<std::string, std::string>> m_hostByFolded;      // (folded, host), sorted
-    std::vector<std::pair<std::string, size_t>> m_logicalByFolded;       // (folded, position), sorted
+    std::vector<std::pair<std::string, std::string>> m_hostByFolded;   // (folded, host), sorted
+    std::vector<Key> m_logicalByFolded;                                 // sorted
+    std::vector<Key> m_logicalByExtension;                              // sorted
+    std::vector<size_t> m_folders;
 };
 
 // The listing of hostFolder: the kept one while the folder is unchanged, otherwise read now

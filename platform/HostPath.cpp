@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -365,23 +364,37 @@ bool ListFolder(const char* logicalFolder, std::vector<FolderEntry>& entries)
     return true;
 }
 
-bool ListFolderMatching(const char* logicalFolder, const std::string& prefix, const std::string& suffix,
-                        std::vector<FolderEntry>& entries)
+namespace {
+
+// The entries at the positions of the folder's kept listing, described as ListFolder does.
+template <typename Positions>
+bool ListFolderPositions(const char* logicalFolder, Positions positions, std::vector<FolderEntry>& entries)
 {
     entries.clear();
     std::string host;
     if (!ResolvePath(logicalFolder, host)) return false;
     const std::shared_ptr<const FolderListing> listing = GetFolderListing(host);
     if (listing == nullptr) return false;
-    for (const size_t position : listing->FindLogicalByPrefix(prefix)) {
-        const FolderListing::Name& name = listing->Logical()[position];
-        if (name.logical.size() < prefix.size() + suffix.size()) continue;
-        const char* tail = name.logical.c_str() + name.logical.size() - suffix.size();
-        if (CompareNoCase(tail, suffix.c_str()) != 0) continue;
+    for (const size_t position : positions(*listing)) {
         FolderEntry entry;
-        if (DescribeEntry(host, name, entry)) entries.push_back(std::move(entry));
+        if (DescribeEntry(host, listing->Logical()[position], entry)) entries.push_back(std::move(entry));
     }
     return true;
+}
+
+}  // namespace
+
+bool ListFolderByPrefix(const char* logicalFolder, const std::string& prefix, std::vector<FolderEntry>& entries)
+{
+    return ListFolderPositions(
+        logicalFolder, [&prefix](const FolderListing& listing) { return listing.FindLogicalByPrefix(prefix); }, entries);
+}
+
+bool ListFolderByExtension(const char* logicalFolder, const std::string& extension, std::vector<FolderEntry>& entries)
+{
+    return ListFolderPositions(
+        logicalFolder, [&extension](const FolderListing& listing) { return listing.FindLogicalByExtension(extension); },
+        entries);
 }
 
 bool ListSubFolders(const char* logicalFolder, std::vector<std::string>& names)
@@ -391,9 +404,7 @@ bool ListSubFolders(const char* logicalFolder, std::vector<std::string>& names)
     if (!ResolvePath(logicalFolder, host)) return false;
     const std::shared_ptr<const FolderListing> listing = GetFolderListing(host);
     if (listing == nullptr) return false;
-    for (const FolderListing::Name& name : listing->Logical()) {
-        if (name.isFolder) names.push_back(name.logical);
-    }
+    for (const size_t position : listing->Folders()) names.push_back(listing->Logical()[position].logical);
     return true;
 }
 

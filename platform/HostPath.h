@@ -60,12 +60,14 @@ struct FolderEntry {
 // folder cannot be read.
 bool ListFolder(const char* logicalFolder, std::vector<FolderEntry>& entries);
 
-// The entries of ListFolder whose names begin with prefix and end with suffix, ignoring ASCII
-// case as CompareNoCase does (the suffix is compared as the name's last bytes). Only those
-// entries are examined: the folder's names are kept between calls (see FolderListing.h), so a
-// lookup in a folder of thousands of files costs about as much as in a small one.
-bool ListFolderMatching(const char* logicalFolder, const std::string& prefix, const std::string& suffix,
-                        std::vector<FolderEntry>& entries);
+// The entries of ListFolder whose names begin with prefix, ignoring ASCII case as CompareNoCase
+// does. Only those entries are examined: the folder's names are kept between calls (see
+// FolderListing.h), so a lookup in a folder of thousands of files costs about as much as in a
+// small one.
+bool ListFolderByPrefix(const char* logicalFolder, const std::string& prefix, std::vector<FolderEntry>& entries);
+// The same for the entries whose extension (the name's last '.' and what follows; "" for none)
+// equals extension ignoring ASCII case.
+bool ListFolderByExtension(const char* logicalFolder, const std::string& extension, std::vector<FolderEntry>& entries);
 
 // The names of a folder's entries that are folders themselves (links to folders are not), sorted
 // as ListFolder sorts them, from the kept names.

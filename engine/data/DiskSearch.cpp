@@ -41,7 +41,7 @@ bool SearchFolder(const std::string& name, bool deep, int filter, std::string& f
     const std::string folder = FolderOf(parts);
     // Both kinds of match begin with the file name, so only entries that do are looked at.
     std::vector<plat::FolderEntry> entries;
-    if (!plat::ListFolderMatching(folder.c_str(), fileName, std::string(), entries)) return false;
+    if (!plat::ListFolderByPrefix(folder.c_str(), fileName, entries)) return false;
 
     // Folders never count as found files, so a folder "bg01" does not hide "bg01.png".
     std::vector<const plat::FolderEntry*> listed;

@@ -112,7 +112,7 @@ EArchiveLookup TakeArchiveEntry(const ArchiveTable& table, const ArchiveTableEnt
 // The log line of a lookup that passed an entry whose name has no terminator.
 void LogUnterminatedArchiveName(uint32_t index);
 // Bytes of name before the extension of its last path component (the whole length when it has
-// none); a request is compared with entry names as far as this when the two lengths differ.
+// none); a request without extension is compared with this much of each entry name.
 size_t ArchiveNameStemLength(const char* name);
 
 // Opens the entry request of the archive at archivePath (a logical name) as a handle that

@@ -51,22 +51,40 @@ std::string FreshCaseMatch(const std::string& hostFolder, const std::string& utf
     return found;
 }
 
-// The logical names of the folder read now that begin with prefix and end with suffix
-// (ignoring ASCII case), in CP932 byte order, by a walk over every name.
-std::vector<std::string> FreshMatching(const std::string& hostFolder, const std::string& prefix, const std::string& suffix)
+// The logical names of the folder read now that can be examined, in CP932 byte order.
+std::vector<std::string> FreshLogicalNames(const std::string& hostFolder)
 {
     std::vector<std::string> names;
     for (const std::string& host : FreshHostNames(hostFolder)) {
         std::string logical;
-        if (!plat::HostNameToCp932(host, logical)) continue;
         struct stat st;
-        if (stat((hostFolder + "/" + host).c_str(), &st) != 0) continue;
-        if (logical.size() < prefix.size() + suffix.size()) continue;
-        if (plat::CompareNoCaseN(logical.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
-        if (plat::CompareNoCase(logical.c_str() + logical.size() - suffix.size(), suffix.c_str()) != 0) continue;
-        names.push_back(logical);
+        if (plat::HostNameToCp932(host, logical) && stat((hostFolder + "/" + host).c_str(), &st) == 0)
+            names.push_back(logical);
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// By a walk over every name: those that begin with prefix ignoring ASCII case.
+std::vector<std::string> FreshByPrefix(const std::string& hostFolder, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : FreshLogicalNames(hostFolder)) {
+        if (plat::CompareNoCaseN(name.c_str(), prefix.c_str(), prefix.size()) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// Those whose extension is extension ignoring ASCII case ('.' is never a trail byte, so the
+// last '.' byte starts the extension).
+std::vector<std::string> FreshByExtension(const std::string& hostFolder, const std::string& extension)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : FreshLogicalNames(hostFolder)) {
+        const size_t dot = name.rfind('.');
+        const std::string own = dot == std::string::npos ? std::string() : name.substr(dot);
+        if (plat::CompareNoCase(own.c_str(), extension.c_str()) == 0) names.push_back(name);
+    }
     return names;
 }
 
@@ -92,13 +110,24 @@ std::string Resolved(const testsupport::TempDir& dir, const std::string& logical
     return host.substr(dir.HostPath().size() + 1);
 }
 
-std::vector<std::string> KeptMatching(const testsupport::TempDir& dir, const std::string& prefix, const std::string& suffix)
+std::vector<std::string> NamesOf(bool listed, const std::vector<plat::FolderEntry>& entries)
 {
-    std::vector<plat::FolderEntry> entries;
+    if (!listed) return {"<failed>"};
     std::vector<std::string> names;
-    if (!plat::ListFolderMatching(dir.Logical().c_str(), prefix, suffix, entries)) return {"<failed>"};
     for (const plat::FolderEntry& entry : entries) names.push_back(entry.name);
     return names;
+}
+
+std::vector<std::string> KeptByPrefix(const testsupport::TempDir& dir, const std::string& prefix)
+{
+    std::vector<plat::FolderEntry> entries;
+    return NamesOf(plat::ListFolderByPrefix(dir.Logical().c_str(), prefix, entries), entries);
+}
+
+std::vector<std::string> KeptByExtension(const testsupport::TempDir& dir, const std::string& extension)
+{
+    std::vector<plat::FolderEntry> entries;
+    return NamesOf(plat::ListFolderByExtension(dir.Logical().c_str(), extension, entries), entries);
 }
 
 std::vector<std::string> KeptSubFolders(const testsupport::TempDir& dir)
@@ -124,16 +153,12 @@ void ExpectSameAsFresh(const testsupport::TempDir& dir, const std::string& step)
     for (const auto& name : names) {
         EXPECT_EQ(Resolved(dir, name.logical), FreshCaseMatch(dir.HostPath(), name.utf8)) << step << ": " << name.utf8;
     }
-    const struct {
-        const char* prefix;
-        const char* suffix;
-    } queries[] = {
-        {"", ""}, {"bg01", ""}, {"BG01.", ""}, {"bg0", ".png"}, {"", ".PNG"}, {"", ".txt"},
-        {"missing", ""}, {"ソ", ""}, {"ソート", ".png"}, {"b", "g"}, {"z", ""},
-    };
-    for (const auto& query : queries) {
-        EXPECT_EQ(KeptMatching(dir, query.prefix, query.suffix), FreshMatching(dir.HostPath(), query.prefix, query.suffix))
-            << step << ": " << query.prefix << "*" << query.suffix;
+    for (const char* prefix : {"", "bg01", "BG01.", "bg0", "missing", "ソ", "ソート.", "b", "z", "README"}) {
+        EXPECT_EQ(KeptByPrefix(dir, prefix), FreshByPrefix(dir.HostPath(), prefix)) << step << ": " << prefix << "*";
+    }
+    for (const char* extension : {"", ".png", ".PNG", ".txt", ".", ".pn", "png", ".dat"}) {
+        EXPECT_EQ(KeptByExtension(dir, extension), FreshByExtension(dir.HostPath(), extension))
+            << step << ": *" << extension;
     }
     EXPECT_EQ(KeptSubFolders(dir), FreshSubFolders(dir.HostPath())) << step;
 }
@@ -146,6 +171,9 @@ TEST(FolderListingTest, KeptListingsAnswerAsTheFolderReadAfresh)
     dir.WriteHostFile("Bg02.png", "c");
     dir.WriteHostFile(u8"ソート.png", "d");
     dir.WriteHostFile("readme", "e");
+    dir.WriteHostFile("GRP.DAT", "");
+    dir.WriteHostFile("a.b.txt", "");
+    dir.WriteHostFile(u8"表.txt", "");       // its trail byte is '\'
     dir.WriteHostFile(u8"é.txt", "");        // no CP932 form: found by its host name only
     dir.WriteHostFile("sub/inner.png", "");
     ASSERT_EQ(symlink("sub", dir.HostOf("linked").c_str()), 0);
@@ -234,7 +262,8 @@ TEST(FolderListingTest, LookupsFromSeveralThreadsWhileTheFolderChanges)
                 if (Resolved(dir, "STAY" + std::to_string(i) + ".PNG") != "stay" + std::to_string(i) + ".png") ++wrong;
                 if (Resolved(dir, "never" + std::to_string(t)) != "<none>") ++wrong;
                 std::vector<plat::FolderEntry> entries;
-                if (!plat::ListFolderMatching(dir.Logical().c_str(), "stay1", ".png", entries) || entries.size() != 11) ++wrong;
+                if (!plat::ListFolderByPrefix(dir.Logical().c_str(), "stay1", entries) || entries.size() != 11) ++wrong;
+                if (!plat::ListFolderByExtension(dir.Logical().c_str(), ".PNG", entries) || entries.size() != 50) ++wrong;
             }
         });
     }
