@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "platform/FolderMatch.h"
+#include "platform/FolderListing.h"
 #include "platform/Sjis.h"
 #include "platform/TextCodec.h"
 
@@ -81,84 +80,48 @@ bool IsHostFolder(const std::string& hostPath)
 
 // The entry of folder called name: the exact name when present, otherwise the first name in
 // byte order that matches ignoring ASCII case, so the choice never depends on directory order.
+// The folder's names are kept between lookups, so a miss in a large folder lists it only once.
 bool FindEntry(const std::string& folder, const std::string& name, std::string& found)
 {
     if (EntryExists(JoinHost(folder, name))) {
         found = name;
         return true;
     }
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return false;
-    const bool any = FirstNameIgnoringAsciiCase(dir, name, found);
-    closedir(dir);
-    return any;
-}
-
-// A host name's CP932 form, only when it converts back to the very same UTF-8: glibc maps a few
-// characters one way only ("¥" becomes 0x5C, a separator), and such a name could never be found
-// again by its logical form. A '\' inside a host name cannot be expressed either.
-bool HostNameToCp932(const std::string& utf8, std::string& cp932)
-{
-    if (utf8.find('\\') != std::string::npos) return false;
-    std::string back;
-    if (!Utf8ToCp932(utf8, cp932) || !Cp932ToUtf8(cp932, back) || back != utf8) {
-        cp932.clear();
-        return false;
-    }
-    return true;
-}
-
-bool ReadFolderNames(const std::string& hostFolder, std::vector<std::string>& names)
-{
-    names.clear();
-    DIR* dir = opendir(hostFolder.c_str());
-    if (dir == nullptr) return false;
-    while (const dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        names.emplace_back(entry->d_name);
-    }
-    closedir(dir);
-    return true;
-}
-
-struct NamePair {
-    std::string cp932;
-    std::string utf8;
-};
-
-// The folder's entries that have a logical name, sorted by their CP932 bytes.
-bool ReadLogicalNames(const std::string& hostFolder, std::vector<NamePair>& pairs)
-{
-    pairs.clear();
-    std::vector<std::string> names;
-    if (!ReadFolderNames(hostFolder, names)) return false;
-    for (std::string& utf8 : names) {
-        NamePair pair;
-        if (!HostNameToCp932(utf8, pair.cp932)) continue;
-        pair.utf8 = std::move(utf8);
-        pairs.push_back(std::move(pair));
-    }
-    std::sort(pairs.begin(), pairs.end(),
-              [](const NamePair& a, const NamePair& b) { return a.cp932 < b.cp932; });
-    return true;
+    const std::shared_ptr<const FolderListing> listing = GetFolderListing(folder);
+    return listing != nullptr && listing->FindHostIgnoringAsciiCase(name, found);
 }
 
 bool Walk(const std::string& hostFolder, const std::string& prefix, std::vector<std::string>& out)
 {
-    std::vector<NamePair> pairs;
-    if (!ReadLogicalNames(hostFolder, pairs)) return false;
-    for (const NamePair& pair : pairs) {
-        const std::string host = JoinHost(hostFolder, pair.utf8);
+    const std::shared_ptr<const FolderListing> listing = GetFolderListing(hostFolder);
+    if (listing == nullptr) return false;
+    for (const FolderListing::Name& name : listing->Logical()) {
+        const std::string host = JoinHost(hostFolder, name.host);
         struct stat st;
         if (lstat(host.c_str(), &st) != 0) continue;   // removed meanwhile
         if (S_ISDIR(st.st_mode)) {
-            if (!Walk(host, prefix + pair.cp932 + "\\", out)) return false;
+            if (!Walk(host, prefix + name.logical + "\\", out)) return false;
             continue;
         }
         // A link counts as what it points at, but a link to a folder is never entered.
         if (S_ISLNK(st.st_mode) && stat(host.c_str(), &st) != 0) continue;
-        if (S_ISREG(st.st_mode)) out.push_back(prefix + pair.cp932);
+        if (S_ISREG(st.st_mode)) out.push_back(prefix + name.logical);
     }
+    return true;
+}
+
+// The entry as ListFolder describes it; false when it cannot be examined (a dangling link, an
+// entry removed meanwhile), as such an entry could not be opened either.
+bool DescribeEntry(const std::string& hostFolder, const FolderListing::Name& name, FolderEntry& entry)
+{
+    const std::string entryPath = JoinHost(hostFolder, name.host);
+    struct stat st;
+    if (stat(entryPath.c_str(), &st) != 0) return false;
+    struct stat own;
+    entry.name = name.logical;
+    entry.isFolder = S_ISDIR(st.st_mode);
+    entry.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    entry.isLink = lstat(entryPath.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
     return true;
 }
 
@@ -417,20 +380,57 @@ bool ListFolder(const char* logicalFolder, std::vector<FolderEntry>& entries)
 {
     entries.clear();
     std::string host;
-    std::vector<NamePair> pairs;
-    if (!ResolvePath(logicalFolder, host) || !ReadLogicalNames(host, pairs)) return false;
-    for (const NamePair& pair : pairs) {
-        const std::string entryPath = JoinHost(host, pair.utf8);
-        struct stat st;
-        // Entries that cannot be examined (dangling links, removed meanwhile) could not be
-        // opened either.
-        if (stat(entryPath.c_str(), &st) != 0) continue;
-        struct stat own;
-        const bool isLink = lstat(entryPath.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
-        const bool isFolder = S_ISDIR(st.st_mode);
-        const uint64_t size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
-        entries.push_back(FolderEntry{pair.cp932, isFolder, size, isLink});
+    if (!ResolvePath(logicalFolder, host)) return false;
+    const std::shared_ptr<const FolderListing> listing = GetFolderListing(host);
+    if (listing == nullptr) return false;
+    for (const FolderListing::Name& name : listing->Logical()) {
+        FolderEntry entry;
+        if (DescribeEntry(host, name, entry)) entries.push_back(std::move(entry));
     }
+    return true;
+}
+
+namespace {
+
+// The entries at the positions of the folder's kept listing, described as ListFolder does.
+template <typename Positions>
+bool ListFolderPositions(const char* logicalFolder, Positions positions, std::vector<FolderEntry>& entries)
+{
+    entries.clear();
+    std::string host;
+    if (!ResolvePath(logicalFolder, host)) return false;
+    const std::shared_ptr<const FolderListing> listing = GetFolderListing(host);
+    if (listing == nullptr) return false;
+    for (const size_t position : positions(*listing)) {
+        FolderEntry entry;
+        if (DescribeEntry(host, listing->Logical()[position], entry)) entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ListFolderByPrefix(const char* logicalFolder, const std::string& prefix, std::vector<FolderEntry>& entries)
+{
+    return ListFolderPositions(
+        logicalFolder, [&prefix](const FolderListing& listing) { return listing.FindLogicalByPrefix(prefix); }, entries);
+}
+
+bool ListFolderByExtension(const char* logicalFolder, const std::string& extension, std::vector<FolderEntry>& entries)
+{
+    return ListFolderPositions(
+        logicalFolder, [&extension](const FolderListing& listing) { return listing.FindLogicalByExtension(extension); },
+        entries);
+}
+
+bool ListSubFolders(const char* logicalFolder, std::vector<std::string>& names)
+{
+    names.clear();
+    std::string host;
+    if (!ResolvePath(logicalFolder, host)) return false;
+    const std::shared_ptr<const FolderListing> listing = GetFolderListing(host);
+    if (listing == nullptr) return false;
+    for (const size_t position : listing->Folders()) names.push_back(listing->Logical()[position].logical);
     return true;
 }
 

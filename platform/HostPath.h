@@ -5,7 +5,8 @@
 // components are ignored, and "." and ".." are applied to the name as text (".." never climbs
 // above the root). A drive prefix ("C:") has no meaning on this system and is refused. Every component is converted to UTF-8 and looked up
 // exactly; when that fails, the first entry of the folder whose name matches ignoring ASCII case
-// (in sorted order) is taken. This is the only code that knows about '/' and UTF-8 file names.
+// (in sorted order) is taken; the names of a folder are read once for that and kept until the
+// folder changes. This is the only code that knows about '/' and UTF-8 file names.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,19 @@ struct FolderEntry {
 // are skipped. Links count as what they point at (isLink tells them apart). False when the
 // folder cannot be read.
 bool ListFolder(const char* logicalFolder, std::vector<FolderEntry>& entries);
+
+// The entries of ListFolder whose names begin with prefix, ignoring ASCII case as CompareNoCase
+// does. Only those entries are examined: the folder's names are kept between calls (see
+// FolderListing.h), so a lookup in a folder of thousands of files costs about as much as in a
+// small one.
+bool ListFolderByPrefix(const char* logicalFolder, const std::string& prefix, std::vector<FolderEntry>& entries);
+// The same for the entries whose extension (the name's last '.' and what follows; "" for none)
+// equals extension ignoring ASCII case.
+bool ListFolderByExtension(const char* logicalFolder, const std::string& extension, std::vector<FolderEntry>& entries);
+
+// The names of a folder's entries that are folders themselves (links to folders are not), sorted
+// as ListFolder sorts them, from the kept names.
+bool ListSubFolders(const char* logicalFolder, std::vector<std::string>& names);
 
 // Every file below a folder, depth first in sorted order, as logical names relative to it
 // ("sub\x.png"). Symbolic links to folders are not followed, so a loop cannot trap the walk;

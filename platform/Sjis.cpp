@@ -73,6 +73,19 @@ int Compare(const char* a, const char* b, size_t n)
 
 }  // namespace
 
+// The same walk as Compare: a byte after a lead byte is a trail byte and stays as it is.
+std::string FoldNoCase(const std::string& text)
+{
+    std::string folded = text;
+    bool trail = false;
+    for (char& byte : folded) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        if (!trail) byte = static_cast<char>(FoldAscii(c));
+        trail = !trail && IsLeadByte(c);
+    }
+    return folded;
+}
+
 int CompareNoCase(const char* a, const char* b)
 {
     return Compare(a, b, static_cast<size_t>(-1));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace plat {
 
@@ -31,5 +32,11 @@ ptrdiff_t LastCharOffset(const char* text, size_t len);
 // before any text, and two nulls are equal.
 int CompareNoCase(const char* a, const char* b);
 int CompareNoCaseN(const char* a, const char* b, size_t n);
+
+// The form CompareNoCase compares: the single-byte ASCII letters in lower case, double-byte
+// characters as they are. Two texts compare equal exactly when their folded forms are equal,
+// and the folded form of a text begins with the folded form of each of its prefixes, so
+// folded names can be kept sorted and looked up by prefix.
+std::string FoldNoCase(const std::string& text);
 
 }  // namespace plat

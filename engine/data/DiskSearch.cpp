@@ -39,8 +39,9 @@ bool SearchFolder(const std::string& name, bool deep, int filter, std::string& f
     const std::string fileName = parts.fname + parts.ext;
     if (fileName.empty()) return false;
     const std::string folder = FolderOf(parts);
+    // Both kinds of match begin with the file name, so only entries that do are looked at.
     std::vector<plat::FolderEntry> entries;
-    if (!plat::ListFolder(folder.c_str(), entries)) return false;
+    if (!plat::ListFolderByPrefix(folder.c_str(), fileName, entries)) return false;
 
     // Folders never count as found files, so a folder "bg01" does not hide "bg01.png".
     std::vector<const plat::FolderEntry*> listed;
@@ -69,9 +70,10 @@ bool SearchFolder(const std::string& name, bool deep, int filter, std::string& f
     }
 
     if (!deep) return false;
-    for (const plat::FolderEntry& entry : entries) {
-        if (!entry.isFolder || entry.isLink) continue;
-        const std::string inner = JoinName(JoinName(folder, entry.name), fileName);
+    std::vector<std::string> subFolders;
+    if (!plat::ListSubFolders(folder.c_str(), subFolders)) return false;
+    for (const std::string& subFolder : subFolders) {
+        const std::string inner = JoinName(JoinName(folder, subFolder), fileName);
         if (SearchFolder(inner, deep, filter, found)) return true;
     }
     return false;

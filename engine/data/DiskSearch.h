@@ -1,6 +1,7 @@
 // FindDiskFile: the plain-file half of the game-data lookup. Names are logical (CP932, '\');
 // entries of a folder are matched ignoring ASCII case (double-byte characters exactly) and
-// visited in name order, the order plat::ListFolder gives.
+// visited in name order, the order plat::ListFolder gives. Folders' names are kept between
+// lookups (plat::ListFolderByPrefix), so a large folder costs a lookup, not a listing.
 #pragma once
 
 #include <string>

@@ -130,7 +130,7 @@ IFile* OpenFromFolderArchives(const std::string& name, const std::string& fileNa
     std::string folder = parts.drive + parts.dir;
     if (folder.empty()) folder = ".\\";
     std::vector<plat::FolderEntry> entries;
-    if (!plat::ListFolder(folder.c_str(), entries)) return nullptr;
+    if (!plat::ListFolderByExtension(folder.c_str(), ".dat", entries)) return nullptr;
     for (const plat::FolderEntry& entry : entries) {
         if (entry.isFolder) continue;
         const std::string ext = org::SplitPath(entry.name.c_str()).ext;

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/ErrLog.h"
+#include "engine/data/ArchiveIndex.h"
 #include "engine/data/ConFile.h"
 #include "engine/data/FileCtrl.h"
 #include "foundation/PathSplit.h"
@@ -40,9 +44,10 @@ bool IsArchiveMagic(const uint8_t* header)
     return true;
 }
 
-// Bytes of name before the extension of its last path component (the whole length when it has
-// none). Walks by character so a trail byte is never taken for '\' or '.'.
-size_t StemLength(const char* name)
+}  // namespace
+
+// Walks by character so a trail byte is never taken for '\' or '.'.
+size_t ArchiveNameStemLength(const char* name)
 {
     size_t componentStart = 0;
     size_t lastDot = std::string::npos;
@@ -63,11 +68,13 @@ size_t StemLength(const char* name)
     return lastDot != std::string::npos && lastDot >= componentStart ? lastDot : length;
 }
 
+namespace {
+
 // name is zero-terminated. A request without extension compares with the name's stem.
 bool NameMatches(const char* name, const char* request, size_t requestLength, bool requestHasExt)
 {
     if (requestHasExt) return plat::CompareNoCase(name, request) == 0;
-    const size_t stem = StemLength(name);
+    const size_t stem = ArchiveNameStemLength(name);
     return stem == requestLength && plat::CompareNoCaseN(name, request, stem) == 0;
 }
 
@@ -115,30 +122,25 @@ bool CMemoryArchiveSource::ReadAt(uint64_t offset, void* buffer, size_t count)
     return true;
 }
 
-EArchiveLookup LookUpArchiveEntry(IArchiveSource& source, const char* request,
-                                  ArchiveEntryWindow& window)
+bool ReadArchiveTable(IArchiveSource& source, ArchiveTable& table)
 {
-    if (request == nullptr) {
-        WriteErrLog("OpenArchiveEntry(){ pRequest == NULL }\n");
-        return EArchiveLookup::kNotFound;
-    }
     uint64_t fileSize = 0;
     if (!source.GetSize(fileSize)) {
         WriteErrLog("OpenArchiveEntry(){ GetSize() == false }\n");
-        return EArchiveLookup::kMalformed;
+        return false;
     }
     uint8_t head[kArchiveCipherStart + kArchiveHeaderSize];
     if (fileSize < sizeof head || !source.ReadAt(0, head, sizeof head)) {
         WriteErrLog("OpenArchiveEntry(){ size(%llu) < header end(%u) }\n",
                     static_cast<unsigned long long>(fileSize), static_cast<unsigned>(sizeof head));
-        return EArchiveLookup::kMalformed;
+        return false;
     }
     const ArchiveKey key = MixArchiveKey(head + kArchiveKeyOffset);
     uint8_t* header = head + kArchiveCipherStart;
     DecipherArchiveBytes(header, kArchiveHeaderSize, kArchiveCipherStart, key);
     if (!IsArchiveMagic(header)) {
         WriteErrLog("OpenArchiveEntry(){ magic != ARCHIVE }\n");
-        return EArchiveLookup::kMalformed;
+        return false;
     }
 
     const uint32_t count = ReadU32(header + kArchiveCountField);
@@ -148,58 +150,96 @@ EArchiveLookup LookUpArchiveEntry(IArchiveSource& source, const char* request,
         WriteErrLog("OpenArchiveEntry(){ table(%llu + %u x %u) > size(%llu) }\n",
                     static_cast<unsigned long long>(tableStart), count, kArchiveEntrySize,
                     static_cast<unsigned long long>(fileSize));
-        return EArchiveLookup::kMalformed;
+        return false;
     }
+    table.fileSize = fileSize;
+    table.key = key;
+    table.count = count;
+    table.start = tableStart;
+    return true;
+}
 
-    const size_t requestLength = std::strlen(request);
-    const bool requestHasExt = StemLength(request) != requestLength;
+bool VisitArchiveEntries(IArchiveSource& source, const ArchiveTable& table,
+                         const std::function<bool(const ArchiveTableEntry&)>& visit)
+{
     std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[kEntriesPerChunk * kArchiveEntrySize]);
     if (!chunk) {
         WriteErrLog("OpenArchiveEntry(){ table buffer == NULL }\n");
-        return EArchiveLookup::kMalformed;
+        return false;
     }
-
-    bool reportedUnterminated = false;
-    for (uint32_t first = 0; first < count; first += kEntriesPerChunk) {
-        const uint32_t entries = std::min<uint32_t>(kEntriesPerChunk, count - first);
-        const uint64_t chunkOffset = tableStart + static_cast<uint64_t>(first) * kArchiveEntrySize;
+    for (uint32_t first = 0; first < table.count; first += kEntriesPerChunk) {
+        const uint32_t entries = std::min<uint32_t>(kEntriesPerChunk, table.count - first);
+        const uint64_t chunkOffset = table.start + static_cast<uint64_t>(first) * kArchiveEntrySize;
         const size_t chunkBytes = static_cast<size_t>(entries) * kArchiveEntrySize;
         if (!source.ReadAt(chunkOffset, chunk.get(), chunkBytes)) {
             WriteErrLog("OpenArchiveEntry(){ table read failed at entry %u }\n", first);
-            return EArchiveLookup::kMalformed;
+            return false;
         }
-        DecipherArchiveBytes(chunk.get(), chunkBytes, chunkOffset, key);
+        DecipherArchiveBytes(chunk.get(), chunkBytes, chunkOffset, table.key);
 
         for (uint32_t i = 0; i < entries; ++i) {
-            const uint8_t* entry = chunk.get() + static_cast<size_t>(i) * kArchiveEntrySize;
-            const char* name = reinterpret_cast<const char*>(entry + kArchiveNameOffset);
-            if (std::memchr(name, '\0', kArchiveNameField) == nullptr) {
-                // One line per lookup is enough to point at the damaged table.
-                if (!reportedUnterminated) {
-                    WriteErrLog("OpenArchiveEntry(){ entry %u name has no terminator }\n", first + i);
-                    reportedUnterminated = true;
-                }
-                continue;
-            }
-            if (!NameMatches(name, request, requestLength, requestHasExt)) continue;
-
-            const uint32_t dataSize = ReadU32(entry + kArchiveDataSizeField);
-            if (dataSize == 0) return EArchiveLookup::kAbsent;
-            const uint64_t dataStart = kArchiveCipherStart + static_cast<uint64_t>(ReadU32(entry + kArchiveDataOffsetField));
-            const uint64_t dataEnd = dataStart + dataSize;
-            if (dataEnd > fileSize || dataEnd >= CConFile::kWindowLimit) {
-                WriteErrLog("OpenArchiveEntry(){ entry %u data(%llu + %u) > size(%llu) }\n",
-                            first + i, static_cast<unsigned long long>(dataStart), dataSize,
-                            static_cast<unsigned long long>(fileSize));
-                return EArchiveLookup::kMalformed;
-            }
-            window.base = static_cast<uint32_t>(dataStart);
-            window.size = dataSize;
-            window.key = key;
-            return EArchiveLookup::kFound;
+            const uint8_t* record = chunk.get() + static_cast<size_t>(i) * kArchiveEntrySize;
+            const char* name = reinterpret_cast<const char*>(record + kArchiveNameOffset);
+            ArchiveTableEntry entry;
+            entry.index = first + i;
+            entry.name = std::memchr(name, '\0', kArchiveNameField) != nullptr ? name : nullptr;
+            entry.dataOffset = ReadU32(record + kArchiveDataOffsetField);
+            entry.dataSize = ReadU32(record + kArchiveDataSizeField);
+            if (!visit(entry)) return true;
         }
     }
-    return EArchiveLookup::kNotFound;
+    return true;
+}
+
+void LogUnterminatedArchiveName(uint32_t index)
+{
+    WriteErrLog("OpenArchiveEntry(){ entry %u name has no terminator }\n", index);
+}
+
+EArchiveLookup TakeArchiveEntry(const ArchiveTable& table, const ArchiveTableEntry& entry,
+                                ArchiveEntryWindow& window)
+{
+    if (entry.dataSize == 0) return EArchiveLookup::kAbsent;
+    const uint64_t dataStart = kArchiveCipherStart + static_cast<uint64_t>(entry.dataOffset);
+    const uint64_t dataEnd = dataStart + entry.dataSize;
+    if (dataEnd > table.fileSize || dataEnd >= CConFile::kWindowLimit) {
+        WriteErrLog("OpenArchiveEntry(){ entry %u data(%llu + %u) > size(%llu) }\n",
+                    entry.index, static_cast<unsigned long long>(dataStart), entry.dataSize,
+                    static_cast<unsigned long long>(table.fileSize));
+        return EArchiveLookup::kMalformed;
+    }
+    window.base = static_cast<uint32_t>(dataStart);
+    window.size = entry.dataSize;
+    window.key = table.key;
+    return EArchiveLookup::kFound;
+}
+
+EArchiveLookup LookUpArchiveEntry(IArchiveSource& source, const char* request,
+                                  ArchiveEntryWindow& window)
+{
+    if (request == nullptr) {
+        WriteErrLog("OpenArchiveEntry(){ pRequest == NULL }\n");
+        return EArchiveLookup::kNotFound;
+    }
+    ArchiveTable table;
+    if (!ReadArchiveTable(source, table)) return EArchiveLookup::kMalformed;
+
+    const size_t requestLength = std::strlen(request);
+    const bool requestHasExt = ArchiveNameStemLength(request) != requestLength;
+    EArchiveLookup result = EArchiveLookup::kNotFound;
+    bool reportedUnterminated = false;
+    const bool read = VisitArchiveEntries(source, table, [&](const ArchiveTableEntry& entry) {
+        if (entry.name == nullptr) {
+            // One line per lookup is enough to point at the damaged table.
+            if (!reportedUnterminated) LogUnterminatedArchiveName(entry.index);
+            reportedUnterminated = true;
+            return true;
+        }
+        if (!NameMatches(entry.name, request, requestLength, requestHasExt)) return true;
+        result = TakeArchiveEntry(table, entry, window);
+        return false;
+    });
+    return read ? result : EArchiveLookup::kMalformed;
 }
 
 CDecFile* OpenArchiveEntry(const char* archivePath, const char* request)
@@ -216,7 +256,14 @@ CDecFile* OpenArchiveEntry(const char* archivePath, const char* request)
             return nullptr;
         }
         CStdioArchiveSource source(archive.get());
-        if (LookUpArchiveEntry(source, request, window) != EArchiveLookup::kFound) return nullptr;
+        // The clock before the stamp, as the kept index needs them (ArchiveIndex.h).
+        const timespec clock = plat::StampClock();
+        struct stat st;
+        const EArchiveLookup found =
+            fstat(fileno(archive.get()), &st) == 0
+                ? LookUpKeptArchiveEntry(source, plat::StampOf(st), clock, request, window)
+                : LookUpArchiveEntry(source, request, window);
+        if (found != EArchiveLookup::kFound) return nullptr;
     }
 
     std::unique_ptr<CDecFile> file(new (std::nothrow) CDecFile);

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "engine/data/ArchiveCipher.h"
 
@@ -78,6 +79,41 @@ struct ArchiveEntryWindow {
 // never handed out. Entry names without a terminator within their field never match.
 EArchiveLookup LookUpArchiveEntry(IArchiveSource& source, const char* request,
                                   ArchiveEntryWindow& window);
+
+// The pieces of that lookup, shared by the walk above and the kept index (ArchiveIndex.h), so
+// both read, check and decide alike.
+
+// Where an archive's table lies, read from its checked header.
+struct ArchiveTable {
+    uint64_t fileSize = 0;
+    ArchiveKey key;
+    uint32_t count = 0;
+    uint64_t start = 0;   // absolute file offset of entry 0
+};
+
+// One entry of the table, deciphered.
+struct ArchiveTableEntry {
+    uint32_t index = 0;
+    const char* name = nullptr;   // null when the name has no terminator within its field
+    uint32_t dataOffset = 0;      // as stored: relative to the cipher start
+    uint32_t dataSize = 0;
+};
+
+// Reads and checks the header; false, with one log line, when the archive cannot be used.
+bool ReadArchiveTable(IArchiveSource& source, ArchiveTable& table);
+// Calls visit for each entry in table order until it returns false; the table is read and
+// deciphered part by part. False, with a log line, when a part cannot be read.
+bool VisitArchiveEntries(IArchiveSource& source, const ArchiveTable& table,
+                         const std::function<bool(const ArchiveTableEntry&)>& visit);
+// What the first entry matching a request gives: kAbsent for data size 0, kMalformed (logged)
+// for data outside the file, otherwise kFound with the entry's window.
+EArchiveLookup TakeArchiveEntry(const ArchiveTable& table, const ArchiveTableEntry& entry,
+                                ArchiveEntryWindow& window);
+// The log line of a lookup that passed an entry whose name has no terminator.
+void LogUnterminatedArchiveName(uint32_t index);
+// Bytes of name before the extension of its last path component (the whole length when it has
+// none); a request without extension is compared with this much of each entry name.
+size_t ArchiveNameStemLength(const char* name);
 
 // Opens the entry request of the archive at archivePath (a logical name) as a handle that
 // deciphers while reading, positioned at the entry's start. Its name is the path the entry would

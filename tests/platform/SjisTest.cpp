@@ -111,6 +111,8 @@ TEST(SjisTest, CompareNoCaseFoldsOnlySingleByteLetters)
     for (const Case& c : cases) {
         EXPECT_EQ(Sign(plat::CompareNoCase(c.a, c.b)), c.sign) << c.a << " vs " << c.b;
         EXPECT_EQ(Sign(plat::CompareNoCase(c.b, c.a)), -c.sign) << c.b << " vs " << c.a;
+        // The folded forms that kept folder listings are looked up by agree with the comparison.
+        EXPECT_EQ(plat::FoldNoCase(c.a) == plat::FoldNoCase(c.b), c.sign == 0) << c.a << " vs " << c.b;
     }
 }
 

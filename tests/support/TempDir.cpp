@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -49,6 +51,15 @@ void TempDir::WriteHostFile(const std::string& relativeUtf8, const std::string& 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void TempDir::DateBack(const std::string& relativeUtf8) const
+{
+    const std::string path = relativeUtf8.empty() ? m_host : HostOf(relativeUtf8);
+    const timespec when[2] = {{978307200, 0}, {978307200, 0}};   // 2001-01-01
+    if (utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW) != 0) {
+        throw std::runtime_error("cannot date back " + path);
+    }
 }
 
 std::vector<std::string> TempDir::ListNames() const

@@ -23,6 +23,11 @@ public:
 
     // Writes bytes to a file given by its UTF-8 relative path; creates folders on the way.
     void WriteHostFile(const std::string& relativeUtf8, const std::string& bytes) const;
+    // Sets the access and modification times of an entry given by its UTF-8 relative path (the
+    // folder itself for "") to one fixed moment long past, as installed game data is dated:
+    // what was read from it may then be kept (see platform/FileStamp.h). Setting the same
+    // moment again after a change leaves only the status-change time telling the change.
+    void DateBack(const std::string& relativeUtf8 = std::string()) const;
     // Names of the entries of the folder itself, sorted.
     std::vector<std::string> ListNames() const;
     // Whole contents of a file given by its UTF-8 relative path; empty when missing.
