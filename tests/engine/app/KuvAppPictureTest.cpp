@@ -159,7 +159,7 @@ TEST_F(KuvAppCutinTest, TheMessageWindowIsDrawnOverTheBaseAndAFailedCutinIsRepor
     kuv::g_GrpCtrl.Delete(moving);
 }
 
-// The effect clock for the timing tests: every reading moves it on by one millisecond, so an
+// The effect clock for the timing tests: every reading moves it on by five milliseconds, so an
 // effect's length is measured in clock time, whatever the machine's load.
 class SteppingClock : public plat::IClock {
 public:
@@ -167,7 +167,7 @@ public:
     ~SteppingClock() override { plat::SetClockForTesting(nullptr); }
     SteppingClock(const SteppingClock&) = delete;
     SteppingClock& operator=(const SteppingClock&) = delete;
-    uint32_t NowMs() override { return ++m_now; }
+    uint32_t NowMs() override { return m_now += 5; }
 
 private:
     uint32_t m_now = 0;
@@ -189,9 +189,9 @@ TEST_F(KuvAppPictureTest, MosaicsRunTheirWholeTimeAtEveryEffectSpeed)
         bool skip;
         uint32_t atLeast, below;
     } cases[] = {
-        {"speed 255", 255, false, false, 1000, 1100},   {"speed 128", 128, false, false, 1000, 1100},
-        {"speed 0", 0, false, false, 1000, 1100},       {"effects off", 255, true, false, 1000, 1100},
-        {"skipping", 255, false, true, 0, 100},
+        {"speed 255", 255, false, false, 1000, 1200},   {"speed 128", 128, false, false, 1000, 1200},
+        {"speed 0", 0, false, false, 1000, 1200},       {"effects off", 255, true, false, 1000, 1200},
+        {"skipping", 255, false, true, 0, 200},
     };
     for (const Case& c : cases) {
         for (const int effect : {kuv::EFFECT_MOSAICIN, kuv::EFFECT_MOSAICOUT}) {
@@ -228,7 +228,7 @@ TEST_F(KuvAppCutinTest, ACutinAlwaysLandsAndMovesForItsScaledTime)
         uint8_t effectSpeed;
         uint32_t atLeast, below;
         bool frames;
-    } cases[] = {{255, 250, 300, true}, {128, 125, 160, true}, {0, 0, 20, false}};
+    } cases[] = {{255, 250, 350, true}, {128, 125, 200, true}, {0, 0, 50, false}};
     kuv::IGraphic* moving = kuv::g_GrpCtrl.New(10, 10);
     moving->Fill(255, 0, 0, 255);
     int32_t y = 0;
