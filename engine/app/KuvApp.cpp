@@ -5,6 +5,7 @@
 #include "engine/ErrLog.h"
 #include "engine/app/AppMessageSink.h"
 #include "engine/app/MovCtrl.h"
+#include "engine/app/SearchFolders.h"
 #include "engine/data/DataSource.h"
 #include "engine/data/FileCtrl.h"
 #include "engine/graphics/GrpCtrl.h"
@@ -195,16 +196,8 @@ bool CKuvApp::Initialize()
     m_soundAvailable = g_SndCtrl.Initialize(soundLibrary.c_str()) ? 1 : 0;
     if (m_soundAvailable == 0) WriteErrLog("g_SndCtrl.Initialize( GetString( STR_DLL_SND )) == false\n");
 
-    for (const char* name : {"GRP1", "GRP2", "GRP3", "Plugin"}) g_GrpCtrl.AddFolder(name);
-    if (!prefix.empty()) g_GrpCtrl.AddFolder((prefix + "GRP").c_str());
-    for (const char* name : {"BGM", "+BGM", "SE", "+SE", "VOICE1", "VOICE2", "VOICE3", "+VOICE"}) {
-        // "+" marks the folders under the data source, which exist only with a prefix.
-        if (name[0] != '+') {
-            g_SndCtrl.AddFolder(name);
-        } else if (!prefix.empty()) {
-            g_SndCtrl.AddFolder((prefix + (name + 1)).c_str());
-        }
-    }
+    AddSearchFolders(g_GrpCtrl, ImageSearchFolders(prefix));
+    AddSearchFolders(g_SndCtrl, SoundSearchFolders(prefix));
 
     if (!CCharaCtrl::Load()) {
         MessageBox("情報の取得に失敗しました。", plat::MB_OK_ONLY);

@@ -183,8 +183,8 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
     case EFFECT_GRAYSCALEFADE: time = record.rule.time; break;
     case EFFECT_GRAYSCALEDELAYFADE: time = record.delayFade.timePerLevel * 255 + record.delayFade.fadeTime; break;
     case EFFECT_MOSAICIN:
-    case EFFECT_MOSAICOUT: time = 1; break;   // always run: the mosaics handle skipping
-    case EFFECT_CUTIN: time = 1; break;       // the script control's cut-in: always run
+    case EFFECT_MOSAICOUT:
+    case EFFECT_CUTIN: break;   // always run, whatever their time (below)
     default: return true;
     }
     // A fade out fills the screen also when it is not animated, so a skipped scene change does
@@ -194,7 +194,10 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
         if (!filled) WriteErrLog("CKuvApp::DrawEffect(){ effect %d == false }\n", effect);
         return filled;
     }
-    if (ScaleEffectTime(time, rule) <= 0 || m_backBuffer == nullptr) return true;
+    // The mosaics and the cut-in run even without time: the mosaics draw their frames (without
+    // waiting while skipping), the cut-in lands its picture.
+    const bool alwaysRun = effect == EFFECT_MOSAICIN || effect == EFFECT_MOSAICOUT || effect == EFFECT_CUTIN;
+    if (m_backBuffer == nullptr || (!alwaysRun && ScaleEffectTime(time, rule) <= 0)) return true;
 
     const bool newScreen = effect != EFFECT_VIBRATION && effect != EFFECT_MOSAICOUT && effect != EFFECT_CUTIN;
     IGraphic* screen = newScreen ? NewScreenPicture() : nullptr;
@@ -232,9 +235,12 @@ bool CKuvApp::DrawEffect(int effect, EFFECT_RECORD& record)
         break;
     default: break;
     }
+    // The mosaics take their whole time whatever the effect speed; only skipping shortens them.
+    EFFECT_TIME_RULE effectRule = rule;
+    if (effect == EFFECT_MOSAICIN || effect == EFFECT_MOSAICOUT) effectRule.scaling = false;
     bool drawn = false;
     {
-        CEffectRun effectRun(GetGameWindow(), rule);
+        CEffectRun effectRun(GetGameWindow(), effectRule);
         // The mosaics are not among the dispatcher's effects.
         if (effect == EFFECT_MOSAICIN) {
             drawn = DrawMosaicIn(effectRun.host, run.mosaic);

@@ -6,6 +6,7 @@
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainMenu.h"
 #include "engine/app/MainWnd.h"
+#include "engine/app/SearchFolders.h"
 #include "engine/save/SystemSave.h"
 #include "engine/screens/MesWnd.h"
 #include "engine/script/SptCtrl.h"
@@ -111,9 +112,7 @@ bool CKuvApp::CreateScriptControl()
     m_sptCtrl = std::make_unique<CSptCtrl>();
     m_sptHost = std::make_unique<CKuvSptHost>(*this);
     m_sptCtrl->SetAppHost(m_sptHost.get());
-    m_sptCtrl->AddFolder("SNR");
-    const std::string prefix = org::ToStdString(m_strings[STR_SRC_DIR]);
-    if (!prefix.empty()) m_sptCtrl->AddFolder((prefix + "SNR").c_str());
+    AddSearchFolders(*m_sptCtrl, ScriptSearchFolders(org::ToStdString(m_strings[STR_SRC_DIR])));
     m_sptCtrl->GetGraphics().SetScreenSize(m_size[SIZE_WINDOW_W], m_size[SIZE_WINDOW_H]);
     if (!m_sptCtrl->Initialize(kImageSlotCount)) {
         WriteErrLog("CKuvApp::Initialize(){ m_pSptCtrl->Initialize }\n");

@@ -11,6 +11,7 @@
 #include "engine/graphics/GraphicVariant.h"
 #include "engine/graphics/GrpCtrl.h"
 #include "engine/graphics/SpriteCtrl.h"
+#include "platform/Clock.h"
 #include "tests/engine/ImageFixtures.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/app/KuvAppFixture.h"
@@ -169,6 +170,109 @@ TEST_F(KuvAppCutinTest, TheMessageWindowIsDrawnOverTheBaseAndAFailedCutinIsRepor
 
     record.cutin.moving = nullptr;
     EXPECT_FALSE(app.DrawEffect(kuv::EFFECT_CUTIN, record));
+    kuv::g_GrpCtrl.Delete(moving);
+}
+
+// The effect clock for the timing tests: every reading moves it on by five milliseconds, so an
+// effect's length is measured in clock time, whatever the machine's load.
+class SteppingClock : public plat::IClock {
+public:
+    SteppingClock() { plat::SetClockForTesting(this); }
+    ~SteppingClock() override { plat::SetClockForTesting(nullptr); }
+    SteppingClock(const SteppingClock&) = delete;
+    SteppingClock& operator=(const SteppingClock&) = delete;
+    uint32_t NowMs() override { return m_now += 5; }
+
+private:
+    uint32_t m_now = 0;
+};
+
+struct EffectTiming {
+    uint32_t ms;         // clock time the effect took
+    size_t presented;    // pictures it showed on the window
+};
+
+// The mosaics run their whole time at every effect speed, also with effects switched off; only
+// skipping runs their frames without waiting.
+TEST_F(KuvAppPictureTest, MosaicsRunTheirWholeTimeAtEveryEffectSpeed)
+{
+    struct Case {
+        const char* name;
+        uint8_t effectSpeed;
+        bool noUseEffect;
+        bool skip;
+        uint32_t atLeast, below;
+    } cases[] = {
+        {"speed 255", 255, false, false, 1000, 1200},   {"speed 128", 128, false, false, 1000, 1200},
+        {"speed 0", 0, false, false, 1000, 1200},       {"effects off", 255, true, false, 1000, 1200},
+        {"skipping", 255, false, true, 0, 200},
+    };
+    for (const Case& c : cases) {
+        for (const int effect : {kuv::EFFECT_MOSAICIN, kuv::EFFECT_MOSAICOUT}) {
+            SCOPED_TRACE(std::string(c.name) + (effect == kuv::EFFECT_MOSAICIN ? " in" : " out"));
+            app.GetConfig().effectSpeed = c.effectSpeed;
+            app.GetConfig().noUseEffect = c.noUseEffect ? 1 : 0;
+            app.SetMode(1, c.skip);
+            kuv::EFFECT_RECORD record;
+            record.mosaic.time = 1000;
+            record.mosaic.image = Picture(0, 0, 90);
+            platform.window->presented.clear();
+            EffectTiming run{};
+            {
+                SteppingClock clock;
+                const uint32_t start = clock.NowMs();
+                EXPECT_TRUE(app.DrawEffect(effect, record));
+                run = EffectTiming{clock.NowMs() - start, platform.window->presented.size()};
+            }
+            app.SetMode(1, false);
+            EXPECT_GE(run.ms, c.atLeast);
+            EXPECT_LT(run.ms, c.below);
+            EXPECT_EQ(run.presented, 11u);   // ten block sizes, then the clear picture
+            EXPECT_EQ(Shown(400, 300), 0xFF00005Au);
+        }
+    }
+}
+
+// The cut-in always lands its picture; it moves for its time after the effect speed, which the
+// cut-in's own time rule gives it (250 ms base: 125 ms at half speed), and with no time at all
+// it goes straight to its place.
+TEST_F(KuvAppCutinTest, ACutinAlwaysLandsAndMovesForItsScaledTime)
+{
+    struct Case {
+        uint8_t effectSpeed;
+        uint32_t atLeast, below;
+        bool frames;
+    } cases[] = {{255, 250, 350, true}, {128, 125, 200, true}, {0, 0, 50, false}};
+    kuv::IGraphic* moving = kuv::g_GrpCtrl.New(10, 10);
+    moving->Fill(255, 0, 0, 255);
+    int32_t y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.effectSpeed));
+        app.GetConfig().effectSpeed = c.effectSpeed;
+        y += 20;
+        kuv::EFFECT_RECORD record;
+        record.cutin.time = 250;
+        record.cutin.base = Picture(255, 255, 255);
+        record.cutin.moving = moving;
+        record.cutin.x0 = 100;
+        record.cutin.y0 = -360;
+        record.cutin.x1 = 100;
+        record.cutin.y1 = y;
+        platform.window->presented.clear();
+        EffectTiming run{};
+        {
+            SteppingClock clock;
+            const uint32_t start = clock.NowMs();
+            EXPECT_TRUE(app.DrawEffect(kuv::EFFECT_CUTIN, record));
+            run = EffectTiming{clock.NowMs() - start, platform.window->presented.size()};
+        }
+        EXPECT_GE(run.ms, c.atLeast);
+        EXPECT_LT(run.ms, c.below);
+        EXPECT_EQ(run.presented > 1, c.frames) << run.presented;
+        EXPECT_GE(run.presented, 1u);
+        EXPECT_EQ(Shown(105, y + 5), 0xFFFF0000u);
+        EXPECT_EQ(BackBufferAt(105, y + 5), (Px{0, 0, 255, 255}));
+    }
     kuv::g_GrpCtrl.Delete(moving);
 }
 

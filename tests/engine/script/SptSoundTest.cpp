@@ -232,14 +232,33 @@ TEST_F(SptSoundTest, PlayingIntoAnOccupiedSlotFadesTheOldSoundOut)
     EXPECT_EQ(Slot(org::SND_BGM, 0), nullptr);
     EXPECT_EQ(fresh->GetFadeState(), kuv::SOUND_FADE_OUT);
     EXPECT_EQ(manager.GetLiveCount(), 0);
+}
 
-    // A loaded sound waits for its owner to play it; loading over it stops the old one at once.
+// A sound given back stopped belongs to the collector, which may free it at any moment: what
+// became of it is heard in the mix, not asked of the sound.
+TEST_F(SptSoundTest, LoadingOverALoadedSoundStopsTheOldOneAtOnce)
+{
+    const auto silent = [this] {
+        const std::vector<int16_t>& mixed = output.Mix(256);
+        for (int16_t sample : mixed) {
+            if (sample != 0) return false;
+        }
+        return !mixed.empty();
+    };
+    // A loaded sound waits for its owner to play it.
     ASSERT_TRUE(sound().LoadSound(org::SND_VOICE, 2, "a.snd"));
     kuv::ISound* loaded = Slot(org::SND_VOICE, 2);
     EXPECT_FALSE(loaded->IsPlaying());
+    EXPECT_TRUE(silent());
     ASSERT_TRUE(loaded->Play(0, true));
+    EXPECT_FALSE(silent());
+
+    // Loading over it stops it at once: with the clock standing, a fade-out would go on sounding.
     ASSERT_TRUE(sound().LoadSound(org::SND_VOICE, 2, "b.snd"));
-    EXPECT_FALSE(loaded->IsPlaying());
+    loaded = nullptr;   // given back
+    EXPECT_FALSE(Slot(org::SND_VOICE, 2)->IsPlaying());
+    EXPECT_EQ(manager.GetLiveCount(), 1);
+    EXPECT_TRUE(silent());
     EXPECT_EQ(sound().GetPack(org::SND_VOICE)->GetCount(), 3);
 }
 
