@@ -210,10 +210,10 @@ bool CGmOmake::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
         } else if (m_dragStart.x < 0) {
             m_dragStart = POINT{px, py};
         } else if (picture != nullptr) {
-            const int32_t nx = ClampViewerAxis(int64_t{picture->GetX()} + px - m_dragStart.x, picture->GetWidth(),
-                                               kOmakeViewW);
-            const int32_t ny = ClampViewerAxis(int64_t{picture->GetY()} + py - m_dragStart.y, picture->GetHeight(),
-                                               kOmakeViewH);
+            const int32_t nx = DragViewerAxis(int64_t{picture->GetX()} + px - m_dragStart.x, picture->GetWidth(),
+                                              kOmakeViewW);
+            const int32_t ny = DragViewerAxis(int64_t{picture->GetY()} + py - m_dragStart.y, picture->GetHeight(),
+                                              kOmakeViewH);
             // A move the edges swallow keeps the start, so that a move back is not lost.
             if (nx != picture->GetX() || ny != picture->GetY()) {
                 m_sprites->SetPos(SPR_VIEWER, nx, ny);

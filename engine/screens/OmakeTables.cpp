@@ -139,6 +139,13 @@ int32_t ClampViewerAxis(int64_t position, int32_t size, int32_t extent)
     return static_cast<int32_t>(std::clamp<int64_t>(position, farEdge, 0));
 }
 
+int32_t DragViewerAxis(int64_t position, int32_t size, int32_t extent)
+{
+    if (position > 0) return 0;
+    if (position + size < extent) return static_cast<int32_t>(int64_t{extent} - size);
+    return static_cast<int32_t>(position);
+}
+
 int32_t PlaceViewerAxis(int32_t oldPosition, int32_t oldSize, int32_t newSize, int32_t extent)
 {
     int64_t position = oldPosition;

@@ -62,6 +62,10 @@ constexpr int32_t kOmakeViewH = 600;
 // stays between extent - size and 0; a smaller one stays at the far edge (extent - size), where
 // it was first placed.
 int32_t ClampViewerAxis(int64_t position, int32_t size, int32_t extent);
+// Where a drag takes a picture on an axis: to 0 when it would pass 0, else to the far edge when
+// it would end short of it. A picture larger than the view thus pans between extent - size and 0;
+// a smaller one, which cannot fill the view, jumps between the near and the far edge.
+int32_t DragViewerAxis(int64_t position, int32_t size, int32_t extent);
 // Where the next picture of a cell goes on an axis: the old edge scaled by new size / old size
 // when the sizes differ (the old edge as it is when they do not, or when there is no old size to
 // scale by), then moved to the far edge when the picture would end short of it.

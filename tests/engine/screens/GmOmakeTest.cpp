@@ -430,7 +430,7 @@ TEST_F(OmakeTest, ViewerEdgesSwallowAMoveUntilItComesBack)
     EXPECT_EQ(ViewerPos().x, -40);
 }
 
-TEST_F(OmakeTest, ViewerPicturesOfTheWindowSizeOrSmallerDoNotMove)
+TEST_F(OmakeTest, AViewerPictureOfTheWindowSizeStaysAndASmallerOneJumpsBetweenTheEdges)
 {
     WriteGalleryPictures();
     host.globals = {{1, 1}, {2, 1}, {7, 1}};
@@ -444,13 +444,26 @@ TEST_F(OmakeTest, ViewerPicturesOfTheWindowSizeOrSmallerDoNotMove)
     screen->OnRButtonUp(0, 100, 50);
     ASSERT_EQ(screen->GetMode(), CGmOmake::MODE_CG);
 
-    Click(11);   // cell 2: 400 x 300 goes to the bottom right and stays there
+    Click(11);   // cell 2: 400 x 300 is first placed at the bottom right
     EXPECT_EQ(ViewerPos().x, 400);
     EXPECT_EQ(ViewerPos().y, 300);
-    screen->OnMouseMove(kuv::MK_LBUTTON, 400, 300);
-    screen->OnMouseMove(kuv::MK_LBUTTON, 500, 400);
-    EXPECT_EQ(ViewerPos().x, 400);
-    EXPECT_EQ(ViewerPos().y, 300);
+    // A drag that leaves an axis above 0 takes it to 0; one that leaves it ending short of the
+    // far edge takes it to the far edge. A smaller picture therefore jumps between the edges.
+    struct Move {
+        int32_t x, y;
+        POINT expected;
+    };
+    const Move moves[] = {
+        {400, 300, {400, 300}},   // the start
+        {500, 300, {0, 0}},       // 500 and 300 are above 0
+        {500, 350, {400, 0}},     // x: 0 ends short of 800; y: 50 is above 0
+        {450, 350, {0, 300}},     // x: 350 is above 0; y: 0 ends short of 600
+    };
+    for (const Move& m : moves) {
+        screen->OnMouseMove(kuv::MK_LBUTTON, m.x, m.y);
+        EXPECT_EQ(ViewerPos().x, m.expected.x) << m.x << "," << m.y;
+        EXPECT_EQ(ViewerPos().y, m.expected.y) << m.x << "," << m.y;
+    }
 }
 
 TEST_F(OmakeTest, ClicksStepThroughTheCellsPicturesThenClose)
