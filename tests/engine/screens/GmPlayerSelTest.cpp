@@ -199,11 +199,11 @@ TEST_F(GmPlayerSelTest, AMissingPictureOrCellKeepsTheScreenClosedAndLeaksNothing
         const char* name;
         std::string file;
         std::string contents;   // empty: the file is removed
-        std::vector<std::string> keys;
+        std::vector<std::string> texts;   // the missing picture, named
     };
     const Case cases[] = {
-        {"normal picture", std::string(kNormal) + ".png", "", {"ERR_FILE_LOAD"}},
-        {"highlight picture", std::string(kHighlight) + ".png", "", {"ERR_FILE_LOAD"}},
+        {"normal picture", std::string(kNormal) + ".png", "", {"「主人公選択画面1.png」が見つかりません。"}},
+        {"highlight picture", std::string(kHighlight) + ".png", "", {"「主人公選択画面2.png」が見つかりません。"}},
         {"right half's cell", std::string(kHighlight) + ".txt", "[CELL]\r\n01=24,46,359,549,24,46\r\n", {}},
         {"picture's cell", std::string(kNormal) + ".txt", "[CELL]\r\n", {}},
     };
@@ -216,10 +216,12 @@ TEST_F(GmPlayerSelTest, AMissingPictureOrCellKeepsTheScreenClosedAndLeaksNothing
             dir.WriteHostFile(c.file, c.contents);
         }
         messages.keys.clear();
+        messages.texts.clear();
         const int32_t images = kuv::g_GrpCtrl.GetCount();
         screen = std::make_unique<CGmPlayerSel>(&host);
         EXPECT_FALSE(screen->Initialize(nullptr));
-        EXPECT_EQ(messages.keys, c.keys);
+        EXPECT_EQ(messages.texts, c.texts);
+        EXPECT_TRUE(messages.keys.empty());
         screen.reset();
         EXPECT_EQ(kuv::g_GrpCtrl.GetCount(), images);
     }
