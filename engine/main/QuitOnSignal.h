@@ -11,6 +11,8 @@ class CKuvApp;
 // settings sheet) every loop is ended instead: the dialog returns as if closed without an answer
 // and the main loop returns, so ExitInstance does the orderly exit (exit save, settings, lock) and
 // closes the window that still stands.
+// The notification is an event, so work that holds the main thread finishes first: a large
+// picture is decoded to its end by the decoder library, which offers no way to stop between rows.
 void EndOnQuitSignal(CKuvApp& app);
 
 }  // namespace kuv
