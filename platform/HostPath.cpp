@@ -218,26 +218,65 @@ bool ToLogicalPath(const std::string& hostPath, std::string& logical)
     return true;
 }
 
+namespace {
+
+// open(2) flags for an fopen mode, without O_TRUNC (a file is emptied only once it is known to be
+// a regular file). False for a mode fopen would not take either.
+bool OpenFlagsOf(const char* mode, int& flags, bool& truncate)
+{
+    const bool update = std::strchr(mode, '+') != nullptr;
+    truncate = false;
+    switch (mode[0]) {
+    case 'r': flags = update ? O_RDWR : O_RDONLY; break;
+    case 'w':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT;
+        truncate = true;
+        break;
+    case 'a': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return false;
+    }
+    if (std::strchr(mode, 'x') != nullptr) flags |= O_EXCL;
+    return true;
+}
+
+}  // namespace
+
 FILE* OpenFile(const char* logical, const char* mode)
 {
-    if (mode == nullptr) {
+    int flags = 0;
+    bool truncate = false;
+    if (mode == nullptr || !OpenFlagsOf(mode, flags, truncate)) {
         errno = EINVAL;
         return nullptr;
     }
-    const bool mayCreate = mode[0] == 'w' || mode[0] == 'a';
+    const bool mayCreate = (flags & O_CREAT) != 0;
     std::string host;
     if (!ResolvePath(logical, host, mayCreate)) {
         errno = ENOENT;
         return nullptr;
     }
-    FILE* file = std::fopen(host.c_str(), mode);
-    if (file == nullptr) return nullptr;
-    // fopen opens a folder for reading on Linux; a logical name never opens a folder.
+    // Without O_NONBLOCK a FIFO would hold the open until a writer (or reader) came, and nothing
+    // ends that wait but SIGKILL; the kind is checked before anything else is done with it.
+    const int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(file);
-        errno = EISDIR;
-        return nullptr;
+    int refused = 0;
+    if (fstat(fd, &st) != 0)
+        refused = errno;
+    else if (S_ISDIR(st.st_mode))
+        refused = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        refused = ENXIO;   // FIFOs, sockets and devices: a logical name only ever means a file
+    const int status = refused == 0 ? fcntl(fd, F_GETFL) : -1;
+    if (refused == 0 && (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 ||
+                         (truncate && ftruncate(fd, 0) != 0))) {
+        refused = errno;
+    }
+    FILE* file = refused == 0 ? fdopen(fd, mode) : nullptr;
+    if (file == nullptr) {
+        if (refused == 0) refused = errno;
+        close(fd);
+        errno = refused;
     }
     return file;
 }
@@ -331,7 +370,8 @@ bool FileExists(const char* logical)
 {
     std::string host;
     struct stat st;
-    return ResolvePath(logical, host) && stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    // stat never opens, so a FIFO cannot block here; it is no file to read either.
+    return ResolvePath(logical, host) && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FolderExists(const char* logical)

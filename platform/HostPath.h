@@ -28,7 +28,9 @@ bool ResolvePath(const char* logical, std::string& hostPath, bool forCreate = fa
 bool ToLogicalPath(const std::string& hostPath, std::string& logical);
 
 // fopen on a logical name. Modes beginning with 'w' or 'a' may create the last component.
-// Folders are never opened (null, errno EISDIR); an unresolvable name gives errno ENOENT.
+// Only regular files are opened, and the open never blocks: a folder gives null with errno
+// EISDIR; a FIFO, socket or device (also behind a symbolic link) null with errno ENXIO, and a 'w'
+// mode has not emptied anything then. An unresolvable name gives errno ENOENT.
 FILE* OpenFile(const char* logical, const char* mode);
 
 // Writes data to a temporary file in the target's folder, checks every write, flushes it to disk
@@ -41,7 +43,7 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length);
 // were removed.
 int RemoveStaleAtomicTemps(const char* logicalFolder);
 
-bool FileExists(const char* logical);     // an existing entry that is not a folder
+bool FileExists(const char* logical);     // an existing regular file (links followed)
 bool FolderExists(const char* logical);
 bool RemoveFile(const char* logical);
 // Renames a file (not a folder) within one file system. With noReplace an existing destination

@@ -11,6 +11,7 @@
 #include "engine/graphics/CGraphic.h"
 #include "engine/graphics/GraphicRows.h"
 #include "engine/graphics/GrpCtrl.h"
+#include "platform/DisplayPath.h"
 
 namespace kuv {
 
@@ -152,7 +153,9 @@ bool CGraphic::Load(IFile* file)
                  decoder->Decode(GetBits(), GetSize(), data.data(), length);
     }
     if (!loaded) {
-        ShowMessage(file->GetFileName());
+        // The one message of a picture that is there but does not decode.
+        const std::string shown = "「" + plat::PathForDisplay(file->GetFileName()) + "」は画像として読み込めませんでした。";
+        ShowMessage(shown.c_str());
         Release();
         return false;
     }

@@ -8,6 +8,7 @@
 #include "engine/Messages.h"
 #include "engine/data/FileCtrl.h"
 #include "foundation/PathSplit.h"
+#include "platform/DisplayPath.h"
 
 namespace kuv {
 
@@ -88,18 +89,37 @@ IGraphic* CGrpCtrl::New(int32_t width, int32_t height)
     return image;
 }
 
+void CGrpCtrl::ReportMissing(const char* name) const
+{
+    const std::string shown = "「" + plat::PathForDisplay(name) + "」が見つかりません。";
+    ShowMessage(shown.c_str());
+}
+
+void CGrpCtrl::ReportIfMissing(const char* name)
+{
+    IFile* file = FileOpen(name, CFileCtrl::kFilterImage);
+    if (file == nullptr) {
+        ReportMissing(name);
+        return;
+    }
+    FileClose(file);
+}
+
 IGraphic* CGrpCtrl::New(const char* name, bool showError)
 {
     IGraphic* image = NewEmpty();
     if (image == nullptr) return nullptr;
 
     // Load fails quietly when nothing was opened; when the file opened but did not decode, it
-    // has shown the file's name itself.
+    // has named the file to the player itself.
     IFile* file = FileOpen(name, CFileCtrl::kFilterImage);
     if (!image->Load(file)) {
         Delete(image);
-        if (file != nullptr) FileClose(file);
-        if (showError) ShowKeyMessage("ERR_FILE_LOAD");
+        if (file != nullptr) {
+            FileClose(file);
+        } else if (showError) {
+            ReportMissing(name);
+        }
         WriteErrLog("err = CGrpCtrl::New( %s );\n", Printable(name));
         return nullptr;
     }

@@ -38,10 +38,14 @@ public:
     // memory runs out (FILED_MEMLOC once).
     IGraphic* New(int32_t width, int32_t height);
     // An image loaded from a file found through the search folders (image files only). On
-    // failure: null, the message ERR_FILE_LOAD when showError is set, and always the log line
-    // "err = CGrpCtrl::New( <name> );". A companion file of the same name with the extension
-    // ".txt", found through the same folders, gives the image its cells. Names of any length.
+    // failure: null and the log line "err = CGrpCtrl::New( <name> );"; a file that is there but
+    // does not decode is named to the player by the image's Load, a missing one (with showError)
+    // by ReportMissing. A companion file of the same name with the extension ".txt", found
+    // through the same folders, gives the image its cells. Names of any length.
     IGraphic* New(const char* name, bool showError);
+    // After a load that failed elsewhere (the variant loader loads quietly): names a picture that
+    // the search folders do not find; one that is there was named when it did not decode.
+    void ReportIfMissing(const char* name);
     // A copy of the image's pixels, size, opacity, flag byte and position, named after it with
     // " clone" appended; default text style and no cells. Null for null or an empty image.
     IGraphic* Clone(IGraphic* image);
@@ -55,6 +59,8 @@ public:
     int32_t GetCount() const { return m_images.GetCount(); }
 
 protected:
+    // "「<name>」が見つかりません。", the name as the player's system writes it.
+    void ReportMissing(const char* name) const;
     // Allocates one image object; null when memory runs out. Tests override it to fail.
     virtual CGraphic* AllocateImage();
 

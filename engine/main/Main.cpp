@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "engine/app/KuvApp.h"
-#include "engine/app/MainWnd.h"
 #include "engine/main/QtAppPlatform.h"
+#include "engine/main/QuitOnSignal.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QuitSignals.h"
@@ -40,13 +40,8 @@ int main(int argc, char** argv)
     kuv::g_Kuv.SetPlatform(&platform);
     // A signal to end closes the window as the script's End does, without the question: the
     // settings are written, the sound stops and the lock is let go on the way out.
-    plat::CQuitSignals quitSignals([](int) {
-        kuv::CMainWnd* mainWnd = kuv::g_Kuv.GetMainWnd();
-        if (mainWnd != nullptr && mainWnd->GetWindow() != nullptr)
-            mainWnd->CloseAtOnce();
-        else
-            plat::QuitEventLoop(0);
-    });
+    // Every start-up box ends the start, so a signal answered during one needs nothing more here.
+    plat::CQuitSignals quitSignals([](int) { kuv::EndOnQuitSignal(kuv::g_Kuv); });
 
     int result = 1;
     if (kuv::g_Kuv.InitInstance()) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/Messages.h"
 #include "engine/effect/Effects.h"
 #include "engine/graphics/GrpCtrl.h"
 #include "engine/graphics/Markup.h"
@@ -104,7 +105,11 @@ bool CMesWnd::SetMesWnd(int32_t /*x*/, int32_t /*y*/, const char* /*windowFile*/
         if (!LoadGraphic(part.image, part.file)) return false;
         if (!SetEntryCell(part.entry, part.image, 1, 255, part.cell, true)) return false;
     }
-    if (!LoadSelMask(kMaskFile)) return false;
+    if (!LoadSelMask(kMaskFile)) {
+        // Without its mask the window cannot tell its buttons; the player learns which file.
+        ShowMessage((std::string("「") + kMaskFile + "」を読み込めませんでした。").c_str());
+        return false;
+    }
     for (int i = 0; i < MESBTN_COUNT; ++i) EnableBtn(i, true, false);
 
     const IGraphic* frame = GetGraphic(kFrameImage);

@@ -183,7 +183,10 @@ bool CSptGraphics::LoadGraphic(int slot, int32_t x, int32_t y, const char* fileN
         image = m_pool->NewEmpty();
         if (image != nullptr && !m_host->LoadGraphicVariant(image, fileName, static_cast<uint32_t>(value))) {
             m_pool->Delete(image);
-            image = nullptr;
+            // The variant loader tried the plain name last; loading it again would only name
+            // the same failure a second time.
+            m_pool->ReportIfMissing(fileName);
+            return false;
         }
         // The variant loader hands over pixels only; the name tells the pool's reports whose they are.
         if (image != nullptr) image->SetName(fileName);

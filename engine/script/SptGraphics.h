@@ -77,8 +77,10 @@ public:
     // when either digit is not a digit.
     static int32_t EventFlagIndex(const char* fileName);
 
-    // Loads fileName into a slot at (x, y): first through the application's variant loader with
-    // value as the mask, else the plain file from the pool. With the zoom flag on the image is
+    // Loads fileName into a slot at (x, y): through the application's variant loader with value
+    // as the mask (which falls back to the plain name itself), or without an application the plain
+    // file from the pool. A picture that cannot be had is named to the player once: missing, or
+    // not decoding. With the zoom flag on the image is
     // doubled in size and placed at (2x, 2y). The new image takes over the shown flag of the one
     // it replaces. With unlock set, an event image name first sets its event flag and the system
     // save is written. False, leaving slot and record unchanged, for a null name, a bad slot or

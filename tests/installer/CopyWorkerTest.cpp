@@ -350,7 +350,7 @@ TEST(CopyWorkerTest, TheMediaTypeChoosesTheDiscPrompt)
     }
 }
 
-// A listed name that is a FIFO on the disc is refused at open instead of blocking the copy.
+// A listed name that is a FIFO on the disc is no file to copy, and nothing waits on it.
 TEST(CopyWorkerTest, ASourceThatIsNoRegularFileFailsWithoutBlocking)
 {
     DiscDrive drive;
@@ -364,11 +364,8 @@ TEST(CopyWorkerTest, ASourceThatIsNoRegularFileFailsWithoutBlocking)
     inst::CCopyWorker worker(&list, drive.Settings(), user, record);
     worker.Run();
     EXPECT_FALSE(worker.IsCompleted());
-    ASSERT_EQ(user.asked.size(), 2u);
-    const std::string source = inst::ToPlayerPath(drive.Dir().LogicalOf("drive\\pipe.dat")) + "\n";
-    EXPECT_EQ(user.asked[0].compare(0, source.size(), source), 0) << user.asked[0];
-    EXPECT_GT(user.asked[0].size(), source.size());   // the system's text follows
-    EXPECT_EQ(user.asked[1], CopyFailed("pipe.dat"));
+    // No file to copy: the source is not taken for one.
+    EXPECT_EQ(user.asked, std::vector<std::string>{CopyFailed("pipe.dat")});
     EXPECT_TRUE(RecordedFiles(record).empty());
 }
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
@@ -75,6 +79,56 @@ TEST_F(HostPathFileTest, OpenFileCreatesOnlyWhereTheModeAllows)
     EXPECT_EQ(plat::OpenFile(L("data").c_str(), "rb"), nullptr);
     EXPECT_EQ(errno, EISDIR);
     EXPECT_EQ(plat::OpenFile(L("data\\save.dat").c_str(), nullptr), nullptr);
+}
+
+// A name that is not a regular file is neither a file to the existence check nor opened in any
+// mode, and the open does not wait on it. The FIFO is held open by the test for both ends, so a
+// refusal is what is checked here, not a hang.
+TEST_F(HostPathFileTest, OnlyRegularFilesExistAndOpen)
+{
+    ASSERT_EQ(mkfifo(dir.HostOf("pipe").c_str(), 0600), 0);
+    const int holder = open(dir.HostOf("pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.HostOf("zero").c_str()), 0);
+    ASSERT_EQ(symlink(dir.HostOf("Data").c_str(), dir.HostOf("folderlink").c_str()), 0);
+
+    struct Case {
+        const char* relative;
+        int error;
+    };
+    const Case cases[] = {{"pipe", ENXIO}, {"zero", ENXIO}, {"Data", EISDIR}, {"folderlink", EISDIR}};
+    for (const Case& c : cases) {
+        const std::string logical = L(c.relative);
+        EXPECT_FALSE(plat::FileExists(logical.c_str())) << c.relative;
+        for (const char* mode : {"rb", "r+b", "ab", "wb", "a+", "w+"}) {
+            errno = 0;
+            FILE* file = plat::OpenFile(logical.c_str(), mode);
+            EXPECT_EQ(file, nullptr) << c.relative << " " << mode;
+            if (file != nullptr) std::fclose(file);
+            EXPECT_EQ(errno, c.error) << c.relative << " " << mode;
+        }
+    }
+    close(holder);
+    EXPECT_TRUE(plat::FileExists(L("data\\save.dat").c_str()));
+}
+
+TEST_F(HostPathFileTest, AFifoWithoutAWriterIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo(dir.HostOf("Data/data080.sav").c_str(), 0600), 0);
+    for (const char* mode : {"rb", "r+b"}) {
+        errno = 0;
+        EXPECT_EQ(plat::OpenFile(L("data\\data080.sav").c_str(), mode), nullptr) << mode;
+        EXPECT_EQ(errno, ENXIO) << mode;
+    }
+}
+
+TEST_F(HostPathFileTest, AWriteModeEmptiesOnlyARegularFile)
+{
+    FILE* file = plat::OpenFile(L("data\\save.dat").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("new", file);
+    std::fclose(file);
+    EXPECT_EQ(dir.ReadHostFile("Data/Save.dat"), "new");
 }
 
 TEST_F(HostPathFileTest, MakeFolderAndRemoveFile)

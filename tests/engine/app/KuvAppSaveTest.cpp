@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/app/KuvApp.h"
 #include "engine/app/KuvAppGmHost.h"
@@ -305,6 +310,37 @@ TEST_F(KuvAppSaveTest, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing)
     EXPECT_EQ(platform.window->messageBoxes[0].text, "クイックセーブデータがありません。");
     EXPECT_FALSE(app.HasDeferredCommands());
     EXPECT_FALSE(app.GetSaveSlots().SaveFileExists(kuv::SAVE_SLOT_QUICK_LOAD));
+}
+
+// A FIFO (without a writer), a folder or a link to a device at the quick-load slot: F7 finds no
+// quick save; it neither asks nor waits on it (a FIFO used to hold the program for good).
+TEST_F(KuvAppSaveTest, QuickLoadOverWhatIsNoFileAsksNothingAndWaitsOnNothing)
+{
+    RunToWait();
+    app.GetConfig().dlgQuickLoad = 1;
+    const GameState before = Capture();
+    const std::string host = SlotPath(kuv::SAVE_SLOT_QUICK_FIRST);
+    std::filesystem::create_directories(dir.HostOf("Save"));
+    struct Kind {
+        const char* name;
+        std::function<bool()> make;
+    };
+    const Kind kinds[] = {
+        {"FIFO", [&] { return mkfifo(host.c_str(), 0600) == 0; }},
+        {"folder", [&] { return mkdir(host.c_str(), 0700) == 0; }},
+        {"link to /dev/zero", [&] { return symlink("/dev/zero", host.c_str()) == 0; }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_TRUE(kind.make());
+        platform.window->messageBoxes.clear();
+        app.OnCommand(kuv::APP_CMD_QUICK_LOAD);
+        EXPECT_TRUE(platform.window->messageBoxes.empty());
+        EXPECT_FALSE(app.HasDeferredCommands());
+        EXPECT_EQ(Capture(), before);
+        std::error_code error;
+        std::filesystem::remove(host, error);
+    }
 }
 
 TEST_F(KuvAppSaveTest, OfTwoLoadsQueuedBeforeAPassTheOlderRuns)

@@ -8,6 +8,7 @@
 
 #include "engine/data/ArchiveCipher.h"
 #include "engine/data/FileCtrl.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -162,11 +163,14 @@ TEST(ConFileTest, WriteReportsWhatWasWritten)
     }
     EXPECT_EQ(dir.ReadHostFile("save.bin"), "01XYZbcdefgh");
 
-    // A device that takes nothing: the count is what the system took, not what was asked.
+    // A disk that takes only part: the count is what the system took, not what was asked.
     CConFile full;
-    ASSERT_TRUE(full.Open("\\dev\\full", kuv::CFileCtrl::kOpenReadWrite));
+    ASSERT_TRUE(full.Open(name.c_str(), kuv::CFileCtrl::kOpenReadWrite));
+    full.Seek(0, 1);
     const std::string block(65536, 'x');
-    EXPECT_EQ(full.Write(block.data(), static_cast<uint32_t>(block.size())), 0u);
+    testsupport::ScopedFileSizeLimit limit(16);
+    ASSERT_TRUE(limit.Ok());
+    EXPECT_EQ(full.Write(block.data(), static_cast<uint32_t>(block.size())), 4u);
 }
 
 TEST(ConFileTest, NamesAreKeptPerClass)

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/TempDir.h"
 
@@ -138,6 +142,37 @@ TEST_F(ConfigTest, MissingOrEmptyFiles)
     WriteFile("");
     ASSERT_TRUE(kuv::LoadConfig(config, Name().c_str()));
     EXPECT_EQ(config.messageSpeed, 1);
+}
+
+// A FIFO (without a writer), a link to a device or a folder in the file's place is read as no
+// file, without waiting on it; the settings written at exit replace the FIFO and the link with a
+// file (the device is left alone) and leave the folder.
+TEST_F(ConfigTest, WhatIsNoRegularFileIsNoSettingsFile)
+{
+    struct Kind {
+        const char* name;
+        bool (*make)(const std::string& host);
+        bool replaced;
+    };
+    const Kind kinds[] = {
+        {"FIFO", [](const std::string& host) { return mkfifo(host.c_str(), 0600) == 0; }, true},
+        {"link to /dev/zero", [](const std::string& host) { return symlink("/dev/zero", host.c_str()) == 0; }, true},
+        {"folder", [](const std::string& host) { return std::filesystem::create_directory(host); }, false},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        testsupport::TempDir place;
+        const std::string name = place.LogicalOf("config.inf");
+        ASSERT_TRUE(kind.make(place.HostOf("config.inf")));
+        KUV_CONFIG config;
+        config.messageSpeed = 1;
+        EXPECT_FALSE(kuv::LoadConfig(config, name.c_str()));
+        EXPECT_EQ(config.messageSpeed, 1);
+        EXPECT_EQ(kuv::SaveConfig(KUV_CONFIG(), name.c_str()), kind.replaced);
+        if (kind.replaced) {
+            EXPECT_EQ(place.ReadHostFile("config.inf"), kDefaultFile);
+        }
+    }
 }
 
 TEST_F(ConfigTest, AFailedSaveReportsFailureAndKeepsTheOldFile)

@@ -57,7 +57,7 @@ struct LoadFailure {
     bool bindLibrary;
 };
 
-TEST(GraphicLoadTest, EveryFailureShowsTheFileNameAndEmptiesTheImage)
+TEST(GraphicLoadTest, EveryFailureNamesTheFileAndEmptiesTheImage)
 {
     const std::string png = imgtest::MakePng(4, 3, Picture);
     const std::vector<LoadFailure> cases = {
@@ -81,7 +81,8 @@ TEST(GraphicLoadTest, EveryFailureShowsTheFileNameAndEmptiesTheImage)
         MemoryFile file(c.bytes, "grp\\broken.png");
         file.lengthClaim = c.lengthClaim;
         EXPECT_FALSE(image.Load(&file));
-        EXPECT_EQ(messages.texts, std::vector<std::string>{"grp\\broken.png"});
+        // The name as the player's system writes it, with '/'.
+        EXPECT_EQ(messages.texts, std::vector<std::string>{"「grp/broken.png」は画像として読み込めませんでした。"});
         EXPECT_TRUE(messages.keys.empty());
         EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_EQ(image.GetWidth(), 0);
@@ -106,7 +107,7 @@ TEST(GraphicLoadTest, AnImageWithoutAPoolUsesTheEnginePool)
     CGraphic image;
     MemoryFile before(png, "a.png");
     EXPECT_FALSE(image.Load(&before));   // g_GrpCtrl has no library yet
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"a.png"});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"「a.png」は画像として読み込めませんでした。"});
 
     ASSERT_TRUE(kuv::g_GrpCtrl.Initialize(LibraryName().c_str()));
     MemoryFile after(png, "b.png");

@@ -151,12 +151,14 @@ struct NewFailure {
 TEST_F(GrpCtrlTest, AFileThatDoesNotLoadGivesNothingAndALogLine)
 {
     m_dir.WriteHostFile("bad.png", "no picture here");
-    const std::string badName = m_dir.LogicalOf("bad.png");
+    // One message per picture, naming it as the player's system writes it: relative to the
+    // current folder, the game's.
+    const std::string undecodable = "「bad.png」は画像として読み込めませんでした。";
     const std::vector<NewFailure> cases = {
         {"missing, quiet", "none.png", false, {}, {}},
-        {"missing, shown", "none.png", true, {}, {"ERR_FILE_LOAD"}},
-        {"undecodable, quiet", "bad.png", false, {badName}, {}},
-        {"undecodable, shown", "bad.png", true, {badName}, {"ERR_FILE_LOAD"}},
+        {"missing, shown", "none.png", true, {"「none.png」が見つかりません。"}, {}},
+        {"undecodable, quiet", "bad.png", false, {undecodable}, {}},
+        {"undecodable, shown", "bad.png", true, {undecodable}, {}},
     };
     for (const NewFailure& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,12 +1,13 @@
 // The Kuv program ends on the signals of Ctrl+C, a service manager and the end of the session as
 // after its own close: exit status 0 within a few seconds and the settings written, also once its
-// sound has started.
+// sound has started, while the quit question is up and while a start-up error box is up.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -50,31 +51,66 @@ bool IsEmptyFolder(const fs::path& folder)
     return fs::is_empty(folder, error) || error;
 }
 
+// A copy of the sample game, started as the program in a folder of its own.
+struct ProgramRun {
+    testsupport::TempDir dir;
+    fs::path game = fs::path(dir.HostPath()) / "game";
+    fs::path config = fs::path(dir.HostPath()) / "config";
+    fs::path runtime = fs::path(dir.HostPath()) / "runtime";
+    pid_t pid = -1;
+
+    ProgramRun()
+    {
+        fs::copy(KUV_SAMPLE_GAME_DIR, game, fs::copy_options::recursive);
+        fs::remove(game / "config.inf");
+        fs::create_directories(config);
+        fs::create_directories(runtime);
+        ::chmod(runtime.c_str(), 0700);
+    }
+    ~ProgramRun()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    void Start()
+    {
+        pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(game.c_str()) != 0) ::_exit(126);
+            ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::execl(KUV_PROGRAM_PATH, KUV_PROGRAM_PATH, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+
+    // Sends the signal and waits up to five seconds for the end; the wait status, or -1 when
+    // the program had to be killed.
+    int SignalAndWait(int signal)
+    {
+        fs::remove(game / "config.inf");   // whatever was written at start goes
+        if (::kill(pid, signal) != 0) return -1;
+        const int status = WaitFor(pid, std::chrono::seconds(5));
+        if (status != -1) pid = -1;
+        return status;
+    }
+};
+
 class KuvProgramSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(KuvProgramSignalTest, ASignalEndsTheProgramThroughItsOrderlyExit)
 {
-    testsupport::TempDir dir;
-    const fs::path game = fs::path(dir.HostPath()) / "game";
-    const fs::path config = fs::path(dir.HostPath()) / "config";
-    const fs::path runtime = fs::path(dir.HostPath()) / "runtime";
-    fs::copy(KUV_SAMPLE_GAME_DIR, game, fs::copy_options::recursive);
-    fs::remove(game / "config.inf");
-    fs::create_directories(config);
-    fs::create_directories(runtime);
-    ::chmod(runtime.c_str(), 0700);
-
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::chdir(game.c_str()) != 0) ::_exit(126);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::execl(KUV_PROGRAM_PATH, KUV_PROGRAM_PATH, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    ProgramRun run;
+    const fs::path& game = run.game;
+    const fs::path& runtime = run.runtime;
+    run.Start();
+    const pid_t pid = run.pid;
+    ASSERT_GT(pid, 0);
 
     // Running: the instance lock is in the runtime folder. Then time for the start script to get
     // its music going.
@@ -86,12 +122,8 @@ TEST_P(KuvProgramSignalTest, ASignalEndsTheProgramThroughItsOrderlyExit)
     ASSERT_EQ(early, -1) << "ended before the signal, wait status " << early;
 
     // Whatever was written at start goes: the file must come from the exit.
-    fs::remove(game / "config.inf");
-    ASSERT_EQ(::kill(pid, GetParam().signal), 0);
-    int status = WaitFor(pid, std::chrono::seconds(5));
+    const int status = run.SignalAndWait(GetParam().signal);
     if (status == -1) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
         ADD_FAILURE() << "still running 5 s after the signal";
     } else {
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
@@ -104,5 +136,57 @@ TEST_P(KuvProgramSignalTest, ASignalEndsTheProgramThroughItsOrderlyExit)
 
 INSTANTIATE_TEST_SUITE_P(Signals, KuvProgramSignalTest, ::testing::ValuesIn(kSignals),
                          [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// States in which a dialog runs its own loop, reached from the start script.
+struct DialogCase {
+    const char* name;
+    const char* script;   // "SNR/start.txt"; nullptr removes it
+    int exitCode;         // a failed start still ends with 1
+};
+
+void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
+
+// The quit question comes from the script's End 1 (the question is on by default); the global
+// variable written first makes "Save/sys.sav" appear just before it. Without a start script the
+// start-up error box comes up once the window exists.
+const DialogCase kDialogs[] = {
+    {"QuitQuestionOfEnd1", "[start]\r\n@G1=@G1+1\r\nEnd 1\r\n", 0},
+    {"StartUpErrorBox", nullptr, 1},
+};
+
+class KuvProgramSignalInDialogTest : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(KuvProgramSignalInDialogTest, SigtermEndsTheProgramWhileTheDialogIsUp)
+{
+    ProgramRun run;
+    const DialogCase& c = GetParam();
+    const fs::path marker = c.script != nullptr ? run.game / "Save" / "sys.sav" : run.runtime;
+    fs::remove_all(run.game / "Save");
+    if (c.script != nullptr) {
+        std::ofstream(run.game / "SNR" / "start.txt", std::ios::binary | std::ios::trunc) << c.script;
+    } else {
+        fs::remove(run.game / "SNR" / "start.txt");
+    }
+    run.Start();
+    ASSERT_GT(run.pid, 0);
+
+    const auto startLimit = Clock::now() + std::chrono::seconds(20);
+    while ((c.script != nullptr ? !fs::exists(marker) : IsEmptyFolder(marker)) && Clock::now() < startLimit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(c.script != nullptr ? fs::exists(marker) : !IsEmptyFolder(marker)) << "the start did not get there";
+    // Without the dialog the program would end by itself here (End 1 without the question, a
+    // failed start); still running a second later, it is held by the dialog.
+    const int early = WaitFor(run.pid, std::chrono::milliseconds(1000));
+    ASSERT_EQ(early, -1) << "ended without the signal, wait status " << early;
+
+    const int status = run.SignalAndWait(SIGTERM);
+    ASSERT_NE(status, -1) << "still running 5 s after the signal";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    EXPECT_TRUE(fs::exists(run.game / "config.inf")) << "the settings were not written at exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, KuvProgramSignalInDialogTest, ::testing::ValuesIn(kDialogs),
+                         [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/data/FileCtrl.h"
 #include "engine/data/GameFile.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace kuv {
@@ -112,6 +113,42 @@ TEST(SaveSlotsTest, WriteReadAndTheSizeCap)
     EXPECT_FALSE(slots.SaveFileExists(4));
     EXPECT_FALSE(slots.ReadFile(4, bytes));
     EXPECT_FALSE(slots.WriteFile(1000, "x"));
+}
+
+// A FIFO (without a writer), a folder or a link to a device in a slot's place: no save, and no
+// call waits on it (a FIFO used to hold the reading open for good).
+TEST(SaveSlotsTest, WhatIsNoRegularFileAtASlotPathIsNoSave)
+{
+    struct Kind {
+        const char* name;
+        bool (*make)(const std::string& host);
+    };
+    const Kind kinds[] = {
+        {"FIFO", [](const std::string& host) { return mkfifo(host.c_str(), 0600) == 0; }},
+        {"folder", [](const std::string& host) { return fs::create_directory(host); }},
+        {"link to /dev/zero", [](const std::string& host) { return symlink("/dev/zero", host.c_str()) == 0; }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const int slot : {static_cast<int>(SAVE_SLOT_QUICK_FIRST), 0}) {
+            SCOPED_TRACE(std::string(kind.name) + " at slot " + std::to_string(slot));
+            testsupport::TempDir dir;
+            fs::create_directory(dir.HostOf("Save"));
+            ASSERT_TRUE(kind.make(dir.HostOf(HostSlot(slot))));
+            const CSaveSlots slots(dir.Logical());
+            EXPECT_FALSE(slots.SaveFileExists(slot));
+            std::string bytes;
+            EXPECT_FALSE(slots.ReadFile(slot, bytes));
+            SAVE_SLOT loaded;
+            EXPECT_FALSE(slots.Load(slot, loaded));
+            org::CBuffer block;
+            EXPECT_FALSE(slots.ReadSaveBlock(slot, SAVE_BLOCK_THUMBNAIL, block));
+            for (const bool create : {false, true}) {
+                IFile* file = slots.OpenSaveFile(slot, create);
+                EXPECT_EQ(file, nullptr) << "create " << create;
+                if (file != nullptr) CFileCtrl::Close(file);
+            }
+        }
+    }
 }
 
 TEST(SaveSlotsTest, ReadSaveBlockCopiesOnlyTheBlock)
@@ -270,30 +307,6 @@ TEST(SaveSlotsTest, QuickSaveRotation)
     }
 }
 
-// Lets writes past limit bytes fail with EFBIG instead of ending the process, for the scope.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = m_old;
-        lower.rlim_cur = limit;
-        m_ok = setrlimit(RLIMIT_FSIZE, &lower) == 0;
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = SIG_DFL;
-    bool m_ok = false;
-};
-
 TEST(SaveSlotsTest, FailedQuickSaveLeavesAllEightSlotsUntouched)
 {
     const QuickSlots all = {{80, "q0"}, {81, "q1"}, {82, "q2"}, {83, "q3"},
@@ -343,7 +356,7 @@ TEST(SaveSlotsTest, FailedQuickSaveLeavesAllEightSlotsUntouched)
         const std::vector<std::string> names = SaveFolderNames(dir);
         bool rotated = true;
         {
-            ScopedFileSizeLimit limit(4096);
+            testsupport::ScopedFileSizeLimit limit(4096);
             ASSERT_TRUE(limit.Ok());
             rotated = slots.RotateQuickSaves(bigSave);
         }

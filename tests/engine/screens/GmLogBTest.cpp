@@ -501,14 +501,16 @@ TEST_F(GmLogBTest, MissingPicturesOrCellsKeepTheScreenShut)
     const struct {
         const char* name;
         std::function<void()> spoil;
-        bool message;
+        std::vector<std::string> texts;   // a missing picture is named
+        std::vector<std::string> keys;
     } cases[] = {
-        {"no button picture", [this] { Remove(u8"ログ画面・ボタン類.PNG"); }, true},
-        {"no cursor picture", [this] { Remove(u8"ログ画面・行選択カーソル.png"); }, true},
-        {"no button cells", [this] { Remove(u8"ログ画面・ボタン類.txt"); }, true},
-        {"no cursor cells", [this] { Remove(u8"ログ画面・行選択カーソル.txt"); }, true},
-        {"no history", [this] { host.backLog = nullptr; }, false},
-        {"empty history", [this] { backLog.Clear(); }, false},
+        {"no button picture", [this] { Remove(u8"ログ画面・ボタン類.PNG"); }, {"「ログ画面・ボタン類.PNG」が見つかりません。"}, {}},
+        {"no cursor picture", [this] { Remove(u8"ログ画面・行選択カーソル.png"); },
+         {"「ログ画面・行選択カーソル.png」が見つかりません。"}, {}},
+        {"no button cells", [this] { Remove(u8"ログ画面・ボタン類.txt"); }, {}, {"ERR_FILE_LOAD"}},
+        {"no cursor cells", [this] { Remove(u8"ログ画面・行選択カーソル.txt"); }, {}, {"ERR_FILE_LOAD"}},
+        {"no history", [this] { host.backLog = nullptr; }, {}, {}},
+        {"empty history", [this] { backLog.Clear(); }, {}, {}},
     };
     const int32_t pool = kuv::g_GrpCtrl.GetCount();
     for (const auto& c : cases) {
@@ -519,10 +521,12 @@ TEST_F(GmLogBTest, MissingPicturesOrCellsKeepTheScreenShut)
         backLog.Clear();
         AddPlain(3, 1);
         messages.keys.clear();
+        messages.texts.clear();
         c.spoil();
         screen = std::make_unique<kuv::CGmLogB>(&host);
         EXPECT_FALSE(screen->Initialize(nullptr));
-        EXPECT_EQ(messages.keys, c.message ? std::vector<std::string>{"ERR_FILE_LOAD"} : std::vector<std::string>{});
+        EXPECT_EQ(messages.texts, c.texts);
+        EXPECT_EQ(messages.keys, c.keys);
         screen.reset();
         EXPECT_EQ(kuv::g_GrpCtrl.GetCount(), pool);
         EXPECT_EQ(host.spriteStack.size(), 0u);

@@ -242,7 +242,8 @@ TEST_F(OmakeTest, AMissingPictureIsToldToThePlayer)
 {
     std::remove(m_dir.HostOf("modoru.png").c_str());
     EXPECT_FALSE(screen->Initialize(nullptr));
-    EXPECT_EQ(messages.keys, (std::vector<std::string>{"ERR_FILE_LOAD"}));
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"「modoru.png」が見つかりません。"}));
+    EXPECT_TRUE(messages.keys.empty());
 }
 
 TEST_F(OmakeTest, TheDestructorGivesBackWhatTheScreenHolds)

@@ -199,15 +199,17 @@ TEST_F(GmPlayerSelTest, AMissingPictureKeepsTheScreenClosedAMissingCellIsDrawnAs
         const char* name;
         std::string file;
         std::string contents;   // empty: the file is removed
-        std::vector<std::string> keys;
+        std::vector<std::string> texts;   // the missing picture, named
         bool opens;
         std::pair<int, int> idle;     // red of the left and right halves with the pointer away
         std::pair<int, int> onLeft;   // ... over the left half
         std::pair<int, int> onRight;  // ... over the right half
     };
     const Case cases[] = {
-        {"normal picture", std::string(kNormal) + ".png", "", {"ERR_FILE_LOAD"}, false, {}, {}, {}},
-        {"highlight picture", std::string(kHighlight) + ".png", "", {"ERR_FILE_LOAD"}, false, {}, {}, {}},
+        {"normal picture", std::string(kNormal) + ".png", "", {"「主人公選択画面1.png」が見つかりません。"}, false,
+         {}, {}, {}},
+        {"highlight picture", std::string(kHighlight) + ".png", "", {"「主人公選択画面2.png」が見つかりません。"}, false,
+         {}, {}, {}},
         // The right half has no highlight: it stays as it is, and the left one's does not linger.
         {"right half's cell", std::string(kHighlight) + ".txt", "[CELL]\r\n01=24,46,359,549,24,46\r\n", {}, true,
          {10, 10}, {60, 10}, {10, 10}},
@@ -223,10 +225,12 @@ TEST_F(GmPlayerSelTest, AMissingPictureKeepsTheScreenClosedAMissingCellIsDrawnAs
             dir.WriteHostFile(c.file, c.contents);
         }
         messages.keys.clear();
+        messages.texts.clear();
         const int32_t images = kuv::g_GrpCtrl.GetCount();
         screen = std::make_unique<CGmPlayerSel>(&host);
         EXPECT_EQ(screen->Initialize(nullptr), c.opens);
-        EXPECT_EQ(messages.keys, c.keys);
+        EXPECT_EQ(messages.texts, c.texts);
+        EXPECT_TRUE(messages.keys.empty());
         if (c.opens) {
             EXPECT_TRUE(screen->Start());
             EXPECT_EQ(Halves(), c.idle);

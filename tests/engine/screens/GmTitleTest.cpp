@@ -218,17 +218,17 @@ TEST_F(GmTitleTest, AMissingPictureOrMaskKeepsTheTitleClosedAMissingCellDoesNotA
         std::string file;        // removed, or rewritten with contents when given
         std::string contents;
         bool opens;
-        std::vector<std::string> keys;   // what the player is told
+        std::vector<std::string> texts;   // what the player is told: the missing picture
     };
     const Case cases[] = {
-        {"background", 0, "title.png", "", false, {"ERR_FILE_LOAD"}},
+        {"background", 0, "title.png", "", false, {"「title.png」が見つかりません。"}},
         {"background cell", 0, "title.txt", "[CELL]\r\n02=0,0,160,120,0,0\r\n", true, {}},
-        {"edition 0 picture", 0, "title_taiken.png", "", false, {"ERR_FILE_LOAD"}},
-        {"edition 2 picture", 2, "title_taiken.png", "", false, {"ERR_FILE_LOAD"}},
+        {"edition 0 picture", 0, "title_taiken.png", "", false, {"「title_taiken.png」が見つかりません。"}},
+        {"edition 2 picture", 2, "title_taiken.png", "", false, {"「title_taiken.png」が見つかりません。"}},
         {"edition 3 has none", 3, "title_taiken.png", "", true, {}},
-        {"edition 1 picture", 1, "title_QV.png", "", false, {"ERR_FILE_LOAD"}},
+        {"edition 1 picture", 1, "title_QV.png", "", false, {"「title_QV.png」が見つかりません。"}},
         {"edition 0 needs no QV", 0, "title_QV.png", "", true, {}},
-        {"exit button", 0, "title_moji5.PNG", "", false, {"ERR_FILE_LOAD"}},
+        {"exit button", 0, "title_moji5.PNG", "", false, {"「title_moji5.PNG」が見つかりません。"}},
         {"disabled cell", 0, "title_moji2.txt", "[CELL]\r\nNML=0,0,10,10,0,40\r\nONC=10,0,10,10,0,40\r\n"
                                                 "CLK=20,0,10,10,0,40\r\n", true, {}},
         {"mask", 0, "title_mask.bmp", "", false, {}},
@@ -242,10 +242,12 @@ TEST_F(GmTitleTest, AMissingPictureOrMaskKeepsTheTitleClosedAMissingCellDoesNotA
             dir.WriteHostFile(c.file, c.contents);
         }
         messages.keys.clear();
+        messages.texts.clear();
         const int32_t images = kuv::g_GrpCtrl.GetCount();
         title = std::make_unique<CGmTitle>(&host, c.edition);
         EXPECT_EQ(title->Initialize(nullptr), c.opens);
-        EXPECT_EQ(messages.keys, c.keys);
+        EXPECT_EQ(messages.texts, c.texts);
+        EXPECT_TRUE(messages.keys.empty());
         // The application deletes a screen that did not open without releasing it.
         title.reset();
         EXPECT_EQ(kuv::g_GrpCtrl.GetCount(), images);

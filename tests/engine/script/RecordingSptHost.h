@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/GrpCtrl.h"
 #include "engine/script/SptCtrl.h"
 #include "engine/script/SptHost.h"
 #include "engine/script/Variables.h"
@@ -210,6 +211,7 @@ public:
     kuv::IGraphic* baseGraphic = nullptr;
 
     std::map<std::string, FakePicture> pictures;   // what the variant and thumbnail loaders find
+    kuv::CGrpCtrl* variantPool = nullptr;          // where the variant loaders find the plain name
     std::vector<Shot> drawn;                       // every picture handed to GrpDraw
     kuv::EFFECT_RECORD lastEffect;                 // its images are gone after the call
     std::vector<std::string> effectImages;         // the record's image fields that were set
@@ -230,7 +232,13 @@ private:
     bool Variant(const char* kind, kuv::IGraphic* target, const char* name, uint32_t mask)
     {
         events.push_back(std::string(kind) + name + ":" + std::to_string(mask));
-        return Fill(target, name);
+        if (Fill(target, name)) return true;
+        // As the engine's loader does: the plain name from the pool when no variant is there.
+        kuv::IGraphic* plain = variantPool != nullptr && target != nullptr ? variantPool->New(name, false) : nullptr;
+        if (plain == nullptr) return false;
+        target->Swap(plain);
+        variantPool->Delete(plain);
+        return true;
     }
     bool Wait(const char* kind, int32_t ms)
     {

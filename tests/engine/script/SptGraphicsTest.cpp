@@ -28,6 +28,7 @@ protected:
         kuv::CFileCtrl::ResetForTesting();
         ASSERT_TRUE(pool.Initialize(slottest::GraphicLibrary().c_str()));
         ASSERT_TRUE(graphics.SetPool(&pool));
+        host.variantPool = &pool;
         graphics.SetHost(&host);
         ASSERT_TRUE(graphics.Initialize(16));
     }
@@ -285,7 +286,18 @@ TEST_F(SptGraphicsTest, FailedLoadsLeaveSlotAndRecordAlone)
     EXPECT_EQ(graphics.GetGraphic(3), before);
     EXPECT_EQ(graphics.GetGrpInfo(3)->x, 1);
     EXPECT_EQ(org::ToStdString(graphics.GetGrpInfo(3)->fileName), "red");
-    EXPECT_EQ(messages.keys, (std::vector<std::string>{"ERR_FILE_LOAD"}));   // the pool tells the player
+    // The picture is named to the player, once.
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"「missing」が見つかりません。"}));
+    EXPECT_TRUE(messages.keys.empty());
+
+    // A file that is there but does not decode: named once, although both the variant loader and
+    // the check for a missing file look at it.
+    messages.texts.clear();
+    dir.WriteHostFile("broken.png", "no picture");
+    EXPECT_FALSE(Load(3, 9, 9, "broken"));
+    EXPECT_EQ(graphics.GetGraphic(3), before);
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"「broken.png」は画像として読み込めませんでした。"}));
+    EXPECT_TRUE(messages.keys.empty());
 
     struct Refused {
         int slot;
@@ -519,11 +531,13 @@ TEST_F(SptGraphicsTest, ModePicturesFallBackAndKeepTheSlotsOpacity)
     graphics.SetScreenSize(20, 20);
     dir.WriteHostFile("plain.png", imgtest::MakePng(2, 2, [](int32_t, int32_t) { return kBlue; }));
     Picture("red", 2, 2, kRed);
-    ASSERT_TRUE(Load(0, 0, 0, "plain"));   // only the pool finds it
+    ASSERT_TRUE(Load(0, 0, 0, "plain"));   // only the loader's look in the pool finds it
     ASSERT_TRUE(Load(1, 10, 10, "red"));
     ASSERT_TRUE(graphics.SetRate(1, 0));   // present, but invisible
     ASSERT_TRUE(Draw({0, 1}));
 
+    // From here the host's loaders find only their own pictures: "plain" comes from the pool.
+    host.variantPool = nullptr;
     host.events.clear();
     kuv::IGraphic* normal = graphics.CreateModeGraphic(kuv::CSptGraphics::MODE_NOMAL);
     ASSERT_NE(normal, nullptr);
