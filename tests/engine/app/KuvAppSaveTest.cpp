@@ -313,8 +313,8 @@ TEST_F(KuvAppSaveTest, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing)
 }
 
 // A FIFO (without a writer), a folder or a link to a device at the quick-load slot: F7 finds no
-// quick save; it neither asks nor waits on it (a FIFO used to hold the program for good).
-TEST_F(KuvAppSaveTest, QuickLoadOverWhatIsNoFileAsksNothingAndWaitsOnNothing)
+// quick save and says so; it neither asks nor waits on it (a FIFO used to hold the program for good).
+TEST_F(KuvAppSaveTest, QuickLoadOverWhatIsNoFileFindsNoQuickSaveAndWaitsOnNothing)
 {
     RunToWait();
     app.GetConfig().dlgQuickLoad = 1;
@@ -335,7 +335,8 @@ TEST_F(KuvAppSaveTest, QuickLoadOverWhatIsNoFileAsksNothingAndWaitsOnNothing)
         ASSERT_TRUE(kind.make());
         platform.window->messageBoxes.clear();
         app.OnCommand(kuv::APP_CMD_QUICK_LOAD);
-        EXPECT_TRUE(platform.window->messageBoxes.empty());
+        ASSERT_EQ(platform.window->messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.window->messageBoxes[0].text, "クイックセーブデータがありません。");
         EXPECT_FALSE(app.HasDeferredCommands());
         EXPECT_EQ(Capture(), before);
         std::error_code error;
