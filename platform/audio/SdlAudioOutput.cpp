@@ -52,13 +52,34 @@ bool CSdlAudioOutput::Start(CAudioMixer* mixer)
         return false;
     }
     m_device = device;
+    mixer->SetWakeHook([this] { Wake(); });
+    // Runs until the first pass finds nothing playing.
     SDL_PauseAudioDevice(device, 0);
     return true;
+}
+
+void CSdlAudioOutput::Wake()
+{
+    // Takes the device's lock, so it waits for a pass that is deciding to pause.
+    const uint32_t device = m_device;
+    if (device != 0) SDL_PauseAudioDevice(device, 0);
+}
+
+bool CSdlAudioOutput::IsResting() const
+{
+    const uint32_t device = m_device;
+    if (device == 0) return false;
+    // Under the device's lock: a pass under way finishes (and pauses) first.
+    SDL_LockAudioDevice(device);
+    const bool paused = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PAUSED;
+    SDL_UnlockAudioDevice(device);
+    return paused;
 }
 
 void CSdlAudioOutput::Stop()
 {
     if (m_device == 0) return;
+    m_mixer->SetWakeHook(nullptr);
     // Returns once the audio thread has ended, so the mixer is no longer called.
     SDL_CloseAudioDevice(m_device);
     m_device = 0;
@@ -75,7 +96,10 @@ std::string CSdlAudioOutput::DriverName() const
 void CSdlAudioOutput::Feed(void* self, uint8_t* stream, int bytes)
 {
     auto* output = static_cast<CSdlAudioOutput*>(self);
-    output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame));
+    // SDL calls this with the device's lock held (a recursive one), so pausing here cannot cross
+    // a wake: a buffer started after this pass found nothing playing wakes the device after it.
+    if (!output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame)))
+        SDL_PauseAudioDevice(output->m_device, 1);
 }
 
 }  // namespace plat

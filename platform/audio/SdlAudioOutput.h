@@ -3,6 +3,7 @@
 // converts to it, so the mixer always produces one fixed layout.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -18,19 +19,23 @@ public:
     CSdlAudioOutput& operator=(const CSdlAudioOutput&) = delete;
 
     // Opens the default device; SDL's audio thread then calls the mixer about every 23 ms
-    // (1024 frames at 44100 Hz). False, with a reason in Error(), when SDL has no audio.
+    // (1024 frames at 44100 Hz) while something plays, and the device is paused while nothing
+    // does (AudioOutput.h). False, with a reason in Error(), when SDL has no audio.
     bool Start(CAudioMixer* mixer) override;
     void Stop() override;
 
     bool IsRunning() const { return m_device != 0; }
+    // Running, and paused because nothing plays. Waits for a pass of the device under way.
+    bool IsResting() const;
     // The name of SDL's audio driver while running ("pulseaudio", "alsa", "dummy", ...).
     std::string DriverName() const;
     const std::string& Error() const { return m_error; }
 
 private:
     static void Feed(void* self, uint8_t* stream, int bytes);
+    void Wake();
 
-    uint32_t m_device = 0;   // SDL_AudioDeviceID, 0 when closed
+    std::atomic<uint32_t> m_device{0};   // SDL_AudioDeviceID, 0 when closed
     CAudioMixer* m_mixer = nullptr;
     std::string m_error;
 };

@@ -42,4 +42,31 @@ TEST(SdlAudioOutputTest, TheDeviceThreadMovesTheBuffersWhileTheGameChangesThem)
     output.Stop();
 }
 
+TEST(SdlAudioOutputTest, TheDevicePausesWhenNothingPlaysAndASoundResumesIt)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::CAudioMixer mixer;
+    auto silent = audiotest::ConstantBuffer(mixer, 4410, 0);
+    silent->SetWakesOutput(false);
+    silent->Play(true);
+    auto sound = audiotest::ConstantBuffer(mixer, 441, 1000);   // 10 ms
+    plat::CEvent stopped;
+    ASSERT_TRUE(sound->SetNotifications({{plat::kAudioNotifyStop, &stopped}}));
+    sound->Play(false);
+
+    plat::CSdlAudioOutput output;
+    ASSERT_TRUE(output.Start(&mixer)) << output.Error();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(plat::WaitForAny({&stopped}, 3000), 0) << "the sound was played to its end";
+        // The pass in which it ended found nothing else that keeps the device awake.
+        EXPECT_TRUE(output.IsResting());
+        stopped.Reset();
+        sound->Play(false);
+        EXPECT_FALSE(output.IsResting()) << "resumed as the sound starts";
+    }
+    output.Stop();
+    EXPECT_FALSE(output.IsResting());
+}
+
 }  // namespace
