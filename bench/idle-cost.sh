@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What the engine costs while the player looks at a still screen: starts Kuv on the sample game
 # under a virtual X server with a sound device open, and measures three stretches of 10 seconds:
-#   title     the title screen, settled (nothing plays, nothing moves);
+#   title     the title screen, settled (nothing moves; the title's music plays);
 #   message   the first message standing in full after the start button (the script waits for a
 #             click; the game's music plays);
-#   silent    the same message in a copy of the game whose start script plays no music.
+# and both again in a copy of the game without music (the title's music files removed, the start
+# script's music line left out), where nothing plays at all.
 # For each it prints the share of one core the engine used (all threads) and how often its
 # threads woke (context switches of every thread, per second), and, for the first start, how long
 # it took to a visible window (mapped; looked for every 10 ms) and to the message (looked for
@@ -62,9 +63,10 @@ kuv=$root/$build/engine/main/Kuv
 
 # A copy of the game for each start, and settings folders of its own: every run is a first
 # start, and the player's settings, saves and a running engine (the instance lock) stay out of it.
-# The silent copy's start script plays no music.
+# The silent copy has no music.
 cp -r "$build/sample-game" "$work/game"
 cp -r "$build/sample-game" "$work/silent"
+rm -f "$work/silent/BGM/M09_intro.ogg" "$work/silent/BGM/M09_loop.ogg"
 iconv -f CP932 -t UTF-8 "$work/game/SNR/start.txt" | grep -v '^BGM2_P' | iconv -f UTF-8 -t CP932 >"$work/silent/SNR/start.txt"
 
 # Xvfb picks a free display itself and writes its number to fd 3 once it accepts clients.
@@ -100,7 +102,9 @@ def rgb(x, y):
     return (v >> 16) & 255, (v >> 8) & 255, v & 255
 sky = rgb(400, 0) == (0x46, 0x82, 0xD2)
 text = sum(1 for y in range(470, 600, 2) for x in range(0, 800, 2) if min(rgb(x, y)) >= 240)
-start_button = rgb(310, 305) in ((70, 110, 200), (120, 160, 250), (35, 55, 100))
+# The start button in any of its looks (normal, hover, pressed), give or take the rounding of the blend.
+near = lambda a, b: all(abs(x - y) <= 4 for x, y in zip(a, b))
+start_button = any(near(rgb(310, 305), look) for look in ((70, 110, 200), (120, 160, 250), (35, 55, 100)))
 name = "message" if sky and text >= 50 else "title" if start_button else "waiting"
 print(name + " " + hashlib.sha1(d[start:]).hexdigest())
 '
@@ -155,8 +159,8 @@ print(f"  wakes:                     {wakes / elapsed:.1f} a second ({wakes} con
 for tid, (name, ns, sw) in sorted(run.items(), key=lambda item: (-item[1][1], -item[1][2])):
     if ns == 0 and sw == 0:
         continue
-    label = f"{name} (main)" if tid == pid else name
-    print(f"    {label:<24}{100.0 * ns / 1e9 / elapsed:.3f}%  {sw / elapsed:6.1f} wakes/s")
+    thread = f"{name} (main)" if tid == pid else name
+    print(f"    {thread:<24}{100.0 * ns / 1e9 / elapsed:.3f}%  {sw / elapsed:6.1f} wakes/s")
 PY
 }
 
@@ -224,15 +228,14 @@ for run in game silent; do
   if [ "$run" = game ]; then
     echo "window visible after:       ${visible_ms} ms"
     echo "title settled after:        ${settled_ms} ms (looked for every 0.2 s)"
-    measure title "$kuv_pid"
+    what="music playing"
+  else
+    what="no music"
   fi
+  measure "title ($what)" "$kuv_pid"
   press_start
   wait_for message
-  if [ "$run" = game ]; then
-    measure "message (music playing)" "$kuv_pid"
-  else
-    measure "message (no music)" "$kuv_pid"
-  fi
+  measure "message ($what)" "$kuv_pid"
   stop "$kuv_pid"
   kuv_pid=""
 done

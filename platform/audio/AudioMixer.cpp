@@ -46,6 +46,14 @@ std::unique_ptr<CAudioBuffer> CAudioMixer::CreateBuffer(const AudioFormat& forma
     }
 }
 
+void CAudioMixer::StopAll()
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    for (CAudioBuffer* buffer : m_state->buffers) {
+        if (buffer->m_playing) buffer->Halt();
+    }
+}
+
 void CAudioMixer::SetWakeHook(std::function<void()> wake)
 {
     std::lock_guard<std::mutex> guard(m_state->lock);

@@ -36,6 +36,10 @@ public:
     // (CAudioBuffer::SetWakesOutput) still plays afterwards: false lets the output rest.
     bool Mix(int16_t* out, uint32_t frames);
 
+    // Stops every buffer (an output that cannot play: nothing waits for a sound that is never
+    // heard).
+    void StopAll();
+
     // The output's wake-up: called on the thread that starts a buffer that wakes the output,
     // outside the mixer's lock. Set by the output when it starts, empty again when it stops.
     void SetWakeHook(std::function<void()> wake);
