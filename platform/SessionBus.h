@@ -9,4 +9,22 @@ namespace plat {
 // then leave D-Bus alone.
 bool HasSessionBus();
 
+// While it lives, a process without a session bus names one that fails at once, so that the D-Bus
+// clients in the libraries (a global menu, accessibility) do not each try to launch a bus while
+// the window comes up; the environment is as before once it ends (for the programs started
+// later). With a session bus it changes nothing.
+class CNoSessionBusLaunch {
+public:
+    CNoSessionBusLaunch();
+    ~CNoSessionBusLaunch();
+    CNoSessionBusLaunch(const CNoSessionBusLaunch&) = delete;
+    CNoSessionBusLaunch& operator=(const CNoSessionBusLaunch&) = delete;
+
+    // The address named meanwhile: a transport D-Bus does not know.
+    static constexpr const char* kFailingAddress = "disabled:";
+
+private:
+    bool m_set = false;
+};
+
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -64,6 +65,31 @@ TEST(SessionBusTest, AnAddressOrTheUsersBusSocketAndNothingElse)
         testsupport::ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", c.address);
         testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
         EXPECT_EQ(plat::HasSessionBus(), c.reachable);
+    }
+}
+
+TEST(SessionBusTest, WithoutABusAFailingAddressIsNamedForAWhileAndTakenBackAfter)
+{
+    testsupport::TempDir empty;
+    testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", empty.HostPath().c_str());
+    {
+        testsupport::ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", nullptr);
+        {
+            plat::CNoSessionBusLaunch noLaunch;
+            const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+            ASSERT_NE(named, nullptr);
+            EXPECT_STREQ(named, plat::CNoSessionBusLaunch::kFailingAddress);
+            EXPECT_FALSE(plat::HasSessionBus()) << "the stand-in is no bus";
+        }
+        EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "programs started later see no address";
+    }
+    {
+        testsupport::ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", "unix:path=/somewhere/bus");
+        {
+            plat::CNoSessionBusLaunch noLaunch;
+            EXPECT_STREQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "unix:path=/somewhere/bus");
+        }
+        EXPECT_STREQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "unix:path=/somewhere/bus");
     }
 }
 
