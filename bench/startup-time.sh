@@ -131,7 +131,7 @@ while time.monotonic() < deadline and result is None:
             result = previous[2]
         elif s is not None and (previous is None or s[1] != previous[1]):
             previous = (s[0], s[1], seen)
-if what != "exit":
+if process.poll() is None:
     process.terminate()
     try:
         process.wait(3)
