@@ -123,6 +123,9 @@ void CSdlAudioOutput::Run()
     // Whoever waits for the first attempt is let go.
     m_tried = true;
     m_changed.notify_all();
+    lock.unlock();
+    // SDL keeps its error text per thread; this thread is not one of SDL's, so it frees it here.
+    SDL_TLSCleanup();
 }
 
 bool CSdlAudioOutput::OpenDevice()
