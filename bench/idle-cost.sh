@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# What the engine costs while the player reads: starts Kuv on the sample game under a virtual X
-# server, waits until the first message stands in full in the message window (the script then
-# waits for a click and nothing moves), and prints the share of one core the engine used over the
-# following 10 seconds, and how long it took from the start to a visible window (mapped; looked for
-# every 10 ms) and to the message (looked for every 0.2 s, so it is seen a little late).
+# What the engine costs while the player looks at a still screen: starts Kuv on the sample game
+# under a virtual X server with a sound device open, and measures three stretches of 10 seconds:
+#   title     the title screen, settled (nothing moves; the title's music plays);
+#   message   the first message standing in full after the start button (the script waits for a
+#             click; the game's music plays);
+# and both again in a copy of the game without music (the title's music files removed, the start
+# script's music line left out), where nothing plays at all.
+# For each it prints the share of one core the engine used (all threads) and how often its
+# threads woke (context switches of every thread, per second), and, for the first start, how long
+# it took to a visible window (mapped; looked for every 10 ms) and to the message (looked for
+# every 0.2 s, so it is seen a little late).
 #
 # Run:   bench/idle-cost.sh [build-dir]
 #   build-dir defaults to build/run, the folder scripts/run-sample.sh builds (RelWithDebInfo);
 #   a folder without a CMake cache is configured the same way. Kuv and sample_game are built there
-#   when out of date. Missing packages (Xvfb, xwininfo, xwd, python3) are installed with apt-get.
-# Knobs: KUV_IDLE_SECONDS (10) the measured stretch; KUV_IDLE_AUDIO the SDL audio driver. Sound is
-#   kept out by default (a driver name SDL does not have, as on a machine without a sound device),
-#   so that the figure is the engine's own and not the music's; KUV_IDLE_AUDIO=dummy measures with
-#   the music playing.
+#   when out of date. Missing packages (Xvfb, xwininfo, xwd, xdotool, python3) are installed with
+#   apt-get.
+# Knobs: KUV_IDLE_SECONDS (10) each measured stretch; KUV_IDLE_AUDIO the SDL audio driver (dummy:
+#   a device is opened and fed in real time, without sound hardware; a name SDL does not have
+#   measures without any device, as on a machine without sound).
 # Output: figures only; the exit code is non-zero when the engine could not be measured (it did
-#   not build or start, or the message did not show within 60 s), never because of a figure.
+#   not build or start, or a screen did not show within 60 s), never because of a figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -23,7 +29,7 @@ scripts/install-deps.sh "${KUV_BUILD_PACKAGES[@]}" "${KUV_RUN_PACKAGES[@]}" "${K
 
 build=${1:-build/run}
 seconds=${KUV_IDLE_SECONDS:-10}
-audio=${KUV_IDLE_AUDIO:-kuv-no-audio}
+audio=${KUV_IDLE_AUDIO:-dummy}
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -55,11 +61,13 @@ cmake --build "$build" -j "$(nproc)" --target Kuv sample_game >"$work/build.log"
   { cat "$work/build.log" >&2; exit 1; }
 kuv=$root/$build/engine/main/Kuv
 
-# A copy of the game, and settings folders of its own: every run is a first start, and the
-# player's settings, saves and a running engine (the instance lock) stay out of it.
+# A copy of the game for each start, and settings folders of its own: every run is a first
+# start, and the player's settings, saves and a running engine (the instance lock) stay out of it.
+# The silent copy has no music.
 cp -r "$build/sample-game" "$work/game"
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
+cp -r "$build/sample-game" "$work/silent"
+rm -f "$work/silent/BGM/M09_intro.ogg" "$work/silent/BGM/M09_loop.ogg"
+iconv -f CP932 -t UTF-8 "$work/game/SNR/start.txt" | grep -v '^BGM2_P' | iconv -f UTF-8 -t CP932 >"$work/silent/SNR/start.txt"
 
 # Xvfb picks a free display itself and writes its number to fd 3 once it accepts clients.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -73,10 +81,10 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# "message <digest>" once the first message is up: the sky of the opening picture at the top of
-# the game surface and white text in the message window's text rows; the digest of the picture
-# tells whether it still changes (the reveal). The surface is the bottom 800 x 600 of the window,
-# below the menu bar.
+# "<screen> <digest>": "title" while the title's start button shows, "message" once the first
+# message is up (the sky of the opening picture at the top of the game surface and white text in
+# the message window's text rows), else "waiting"; the digest of the picture tells whether it
+# still changes. The surface is the bottom 800 x 600 of the window, below the menu bar.
 screen_state() {
   xwd -silent -id "$1" | python3 -c '
 import hashlib, struct, sys
@@ -94,63 +102,29 @@ def rgb(x, y):
     return (v >> 16) & 255, (v >> 8) & 255, v & 255
 sky = rgb(400, 0) == (0x46, 0x82, 0xD2)
 text = sum(1 for y in range(470, 600, 2) for x in range(0, 800, 2) if min(rgb(x, y)) >= 240)
-print(("message " if sky and text >= 50 else "waiting ") + hashlib.sha1(d[start:]).hexdigest())
+# The start button in any of its looks (normal, hover, pressed), give or take the rounding of the blend.
+near = lambda a, b: all(abs(x - y) <= 4 for x, y in zip(a, b))
+start_button = any(near(rgb(310, 305), look) for look in ((70, 110, 200), (120, 160, 250), (35, 55, 100)))
+name = "message" if sky and text >= 50 else "title" if start_button else "waiting"
+print(name + " " + hashlib.sha1(d[start:]).hexdigest())
 '
 }
 
-start=$(now_ms)
-(
-  cd "$work/game"
-  exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="$audio" XDG_CONFIG_HOME="$work/config" \
-    XDG_RUNTIME_DIR="$work/runtime" "$kuv" >"$work/kuv.log" 2>&1
-) &
-kuv_pid=$!
-
-window=""
-visible_ms=""
-message_ms=""
-previous=""
-deadline=$((start + 60000))
-while [ "$(now_ms)" -lt "$deadline" ]; do
-  if ! kill -0 "$kuv_pid" 2>/dev/null; then
-    echo "The engine ended before its first message:" >&2
-    cat "$work/kuv.log" >&2
-    exit 1
-  fi
-  if [ -z "$window" ]; then
-    # The game window: the top-level window of class Kuv as wide as the game surface.
-    window=$(xwininfo -root -children 2>/dev/null | awk '/\("Kuv" "Kuv"\)/ && / 800x[0-9]+\+/ { print $1; exit }')
-  fi
-  if [ -n "$window" ] && [ -z "$visible_ms" ] &&
-    xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-    visible_ms=$(($(now_ms) - start))
-  fi
-  if [ -z "$visible_ms" ]; then
-    sleep 0.01
-    continue
-  fi
-  # The message stands in full when two pictures 0.2 s apart show it alike.
-  state=$(screen_state "$window" || echo "none")
-  if [ "${state%% *}" = message ] && [ "$state" = "$previous" ]; then
-    message_ms=$(($(now_ms) - start))
-    break
-  fi
-  previous=$state
-  sleep 0.2
-done
-if [ -z "$message_ms" ]; then
-  echo "The first message did not show within 60 s." >&2
-  cat "$work/kuv.log" >&2
-  exit 1
-fi
-
-echo "window visible after:       ${visible_ms} ms"
-echo "first message seen after:   ${message_ms} ms (looked for every 0.2 s)"
-# The share of one core from the kernel's accounting of the whole process (every thread, in clock
-# ticks) and, finer, from the scheduler's run time of each thread (nanoseconds).
-python3 - "$kuv_pid" "$seconds" "$(getconf CLK_TCK)" <<'PY'
+# The share of one core over a stretch from the kernel's accounting of the whole process (every
+# thread, in clock ticks) and, finer, from the scheduler's run time of each thread (nanoseconds);
+# the wakes are the context switches of every thread (each sleep that ends is one).
+measure() {
+  python3 - "$1" "$2" "$seconds" "$(getconf CLK_TCK)" <<'PY'
 import os, sys, time
-pid, seconds, hz = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
+label, pid, seconds, hz = sys.argv[1], sys.argv[2], float(sys.argv[3]), int(sys.argv[4])
+
+def switches(tid):
+    total = 0
+    with open(f"/proc/{pid}/task/{tid}/status") as f:
+        for line in f:
+            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                total += int(line.split()[1])
+    return total
 
 def sample():
     with open(f"/proc/{pid}/stat") as f:
@@ -162,7 +136,8 @@ def sample():
             with open(f"/proc/{pid}/task/{tid}/comm") as f:
                 name = f.read().strip()
             with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-                threads[tid] = (name, int(f.read().split()[0]))
+                ns = int(f.read().split()[0])
+            threads[tid] = (name, ns, switches(tid))
         except OSError:
             pass
     return time.monotonic(), ticks, threads
@@ -171,12 +146,96 @@ t0, ticks0, threads0 = sample()
 time.sleep(seconds)
 t1, ticks1, threads1 = sample()
 elapsed = t1 - t0
-run = {tid: (name, ns - threads0.get(tid, (name, 0))[1]) for tid, (name, ns) in threads1.items()}
-total = sum(ns for _, ns in run.values())
-print(f"idle CPU over {elapsed:.1f} s:       {100.0 * (ticks1 - ticks0) / hz / elapsed:.2f}% of one core"
+run = {}
+for tid, (name, ns, sw) in threads1.items():
+    _, ns0, sw0 = threads0.get(tid, (name, 0, 0))
+    run[tid] = (name, ns - ns0, sw - sw0)
+total = sum(ns for _, ns, _ in run.values())
+wakes = sum(sw for _, _, sw in run.values())
+print(f"{label}: idle CPU over {elapsed:.1f} s:  {100.0 * (ticks1 - ticks0) / hz / elapsed:.2f}% of one core"
       f" ({ticks1 - ticks0} clock ticks of 1/{hz} s, all threads)")
 print(f"  by scheduler run time:     {100.0 * total / 1e9 / elapsed:.3f}% ({total / 1e6:.1f} ms)")
-for tid, (name, ns) in sorted(run.items(), key=lambda item: -item[1][1]):
-    label = f"{name} (main)" if tid == pid else name
-    print(f"    {label:<24}{100.0 * ns / 1e9 / elapsed:.3f}%")
+print(f"  wakes:                     {wakes / elapsed:.1f} a second ({wakes} context switches)")
+for tid, (name, ns, sw) in sorted(run.items(), key=lambda item: (-item[1][1], -item[1][2])):
+    if ns == 0 and sw == 0:
+        continue
+    thread = f"{name} (main)" if tid == pid else name
+    print(f"    {thread:<24}{100.0 * ns / 1e9 / elapsed:.3f}%  {sw / elapsed:6.1f} wakes/s")
 PY
+}
+
+# Starts the engine in a game folder; sets kuv_pid and start.
+launch() {
+  start=$(now_ms)
+  (
+    cd "$1"
+    exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="$audio" XDG_CONFIG_HOME="$work/config-$2" \
+      XDG_RUNTIME_DIR="$work/runtime" "$kuv" >"$work/kuv-$2.log" 2>&1
+  ) &
+  kuv_pid=$!
+}
+
+# Waits until the screen named $1 stands still (two pictures 0.2 s apart alike); finds the window
+# first. Sets window, visible_ms (once) and settled_ms.
+wait_for() {
+  local want=$1 previous="" state deadline=$(($(now_ms) + 60000))
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    if ! kill -0 "$kuv_pid" 2>/dev/null; then
+      echo "The engine ended before its $want screen:" >&2
+      cat "$work"/kuv-*.log >&2
+      exit 1
+    fi
+    if [ -z "$window" ]; then
+      # The game window: the top-level window of class Kuv as wide as the game surface.
+      window=$(xwininfo -root -children 2>/dev/null | awk '/\("Kuv" "Kuv"\)/ && / 800x[0-9]+\+/ { print $1; exit }')
+    fi
+    if [ -n "$window" ] && [ -z "$visible_ms" ] &&
+      xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      visible_ms=$(($(now_ms) - start))
+    fi
+    if [ -z "$visible_ms" ]; then
+      sleep 0.01
+      continue
+    fi
+    state=$(screen_state "$window" || echo "none")
+    if [ "${state%% *}" = "$want" ] && [ "$state" = "$previous" ]; then
+      settled_ms=$(($(now_ms) - start))
+      return 0
+    fi
+    previous=$state
+    sleep 0.2
+  done
+  echo "The $want screen did not show within 60 s." >&2
+  cat "$work"/kuv-*.log >&2
+  exit 1
+}
+
+# Presses the title's start button (400, 320 on the game surface).
+press_start() {
+  local height
+  height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
+  xdotool mousemove --window "$window" 400 $((height - 600 + 320)) click 1
+}
+
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+
+for run in game silent; do
+  window=""
+  visible_ms=""
+  launch "$work/$run" "$run"
+  wait_for title
+  if [ "$run" = game ]; then
+    echo "window visible after:       ${visible_ms} ms"
+    echo "title settled after:        ${settled_ms} ms (looked for every 0.2 s)"
+    what="music playing"
+  else
+    what="no music"
+  fi
+  measure "title ($what)" "$kuv_pid"
+  press_start
+  wait_for message
+  measure "message ($what)" "$kuv_pid"
+  stop "$kuv_pid"
+  kuv_pid=""
+done

@@ -15,6 +15,6 @@ KUV_TEST_PACKAGES+=(desktop-file-utils)
 # What the engine needs at run time besides its build: the fonts that stand in for the Windows faces.
 KUV_RUN_PACKAGES=(fonts-ipafont-gothic fonts-ipafont-mincho)
 # bench/idle-cost.sh runs the engine under a virtual X server, finds its window (xwininfo) and
-# looks at what it shows (xwd, read with python3).
-KUV_IDLE_BENCH_PACKAGES=(xvfb x11-utils x11-apps python3)
+# looks at what it shows (xwd, read with python3), and presses the title's start button (xdotool).
+KUV_IDLE_BENCH_PACKAGES=(xvfb x11-utils x11-apps xdotool python3)
 KUV_TEST_PACKAGES+=("${KUV_IDLE_BENCH_PACKAGES[@]}")

@@ -29,22 +29,25 @@ bool IsChoiceUp(const CKuvApp& app)
 
 // Whether the next passes of the frame loop have work that no event will bring: something moves
 // or is polled. Waits that end on timers of their own (the click wait, the timed wait) or on the
-// player's input (the message window the player hid) are not polled. Whatever else a pass comes to
+// player's input (the message window the player hid, a screen without timed work) are not polled. Whatever else a pass comes to
 // poll (the movie) must keep the frame timer running here.
 bool NeedsFrameTicks(const CKuvApp& app)
 {
     // Deferred commands run on the next pass.
     if (app.HasDeferredCommands()) return true;
     const CMainWnd* window = app.GetMainWnd();
-    // The top screen is ticked by the frame timer and may animate at any time.
-    if (app.GetTopGamen() != nullptr || (window != nullptr && window->GetCurrentScreen() != nullptr)) return true;
+    // A screen is ticked only while it has timed work; its input comes as events.
+    const CGmBase* top = app.GetTopGamen();
+    const CGmBase* current = window != nullptr ? window->GetCurrentScreen() : nullptr;
+    if ((top != nullptr && top->WantsTicks()) || (current != nullptr && current->WantsTicks())) return true;
     // While the game is held the passes change nothing; the event that ends the hold brings the
     // next pass.
     if (IsHeld(app)) return false;
     // A choice on screen is served by polling the pointer and the keys, once a tick.
     if (IsChoiceUp(app)) return true;
     for (int flag = 0; flag < WAIT_COUNT; ++flag) {
-        if (flag == WAIT_CLICK || flag == WAIT_TIMER || flag == WAIT_MESWND) continue;
+        // A screen's end comes from its input or its own ticks (asked for above).
+        if (flag == WAIT_CLICK || flag == WAIT_TIMER || flag == WAIT_MESWND || flag == WAIT_GAMEN) continue;
         if (app.GetWait(flag)) return true;
     }
     // The reveal goes on even when the script no longer waits for it (a screen cleared the waits).

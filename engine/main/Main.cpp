@@ -2,6 +2,7 @@
 // the rest).
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/app/KuvApp.h"
 #include "engine/main/QtAppPlatform.h"
@@ -9,6 +10,7 @@
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/QuitSignals.h"
+#include "platform/SessionBus.h"
 
 namespace kuv {
 extern CKuvApp g_Kuv;
@@ -35,6 +37,9 @@ int main(int argc, char** argv)
                              "the engine needs a desktop session to open its window.\n");
         return 2;
     }
+    // Up to the first picture: without a session, D-Bus clients give up at once instead of
+    // trying to launch a bus.
+    auto noBusLaunch = std::make_unique<plat::CNoSessionBusLaunch>();
     plat::CGuiApplication application(argc, argv);
     kuv::CQtAppPlatform platform;
     kuv::g_Kuv.SetPlatform(&platform);
@@ -44,7 +49,9 @@ int main(int argc, char** argv)
     plat::CQuitSignals quitSignals([](int) { kuv::EndOnQuitSignal(kuv::g_Kuv); });
 
     int result = 1;
-    if (kuv::g_Kuv.InitInstance()) {
+    const bool started = kuv::g_Kuv.InitInstance();
+    noBusLaunch.reset();
+    if (started) {
         result = plat::RunEventLoop([](int count) { return kuv::g_Kuv.OnIdle(count); });
     }
     kuv::g_Kuv.ExitInstance();

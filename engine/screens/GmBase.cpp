@@ -465,6 +465,11 @@ bool CGmBase::Draw(const RECT& clip, IGraphic* target)
 
 void CGmBase::OnTimer() {}
 
+bool CGmBase::WantsTicks() const
+{
+    return false;
+}
+
 void CGmBase::OnSelect(int index)
 {
     m_result = static_cast<uint8_t>(index);

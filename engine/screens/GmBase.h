@@ -112,8 +112,13 @@ public:
     // Copies the part of the current layer inside clip into target at the same coordinates
     // (blended when the layer has alpha). False without target or layer; true for an empty part.
     virtual bool Draw(const RECT& clip, IGraphic* target);
-    // Called by the main window's frame timer every 10 ms while the screen is on top.
+    // Called by the main window's frame timer every 10 ms while the screen is on top and asks
+    // for it (WantsTicks).
     virtual void OnTimer();
+    // Whether the screen has timed work of its own now (an animation, a held button that
+    // repeats). Input reaches a screen without ticks, so a screen that only answers input asks
+    // for none, and the process sleeps while the player looks at it. False here.
+    virtual bool WantsTicks() const;
     // delta: 120 per notch, positive away from the player.
     virtual bool OnMouseWheel(uint32_t flags, int32_t delta, int32_t x, int32_t y);
     virtual void OnSelect(int index);

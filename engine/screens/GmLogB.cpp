@@ -861,9 +861,14 @@ bool CGmLogB::OnMouseWheel(uint32_t /*flags*/, int32_t delta, int32_t x, int32_t
     return true;
 }
 
+bool CGmLogB::WantsTicks() const
+{
+    return m_pressedControl != PRESS_NONE && m_pressedControl != PRESS_THUMB && !m_lines.empty();
+}
+
 void CGmLogB::OnTimer()
 {
-    if (m_pressedControl == PRESS_NONE || m_pressedControl == PRESS_THUMB || m_lines.empty()) return;
+    if (!WantsTicks()) return;
     const uint32_t now = org::g_GlobalTimer.GetTime();
     if (static_cast<int32_t>(now - m_repeatDue) < 0) return;
     int32_t thumbTop = 0;

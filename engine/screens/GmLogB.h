@@ -112,6 +112,8 @@ public:
     void MoveCursorByKey(uint32_t virtualKey) override;
     bool Draw(const RECT& clip, IGraphic* target) override;
     void OnTimer() override;
+    // While an arrow or the track is held: it repeats on the ticks.
+    bool WantsTicks() const override;
     // One step per kWheelNotch of delta (a fast turn may bring several at once; parts of a notch
     // add up); towards the player past the newest line closes the screen.
     bool OnMouseWheel(uint32_t flags, int32_t delta, int32_t x, int32_t y) override;

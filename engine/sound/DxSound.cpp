@@ -196,6 +196,8 @@ bool CDxSound::SetupDevice()
         WriteErrLog("無音用バッファロック失敗\n");
         return false;
     }
+    // It keeps the stream going as it always did, but never keeps the device awake by itself.
+    m_silent->SetWakesOutput(false);
     m_silent->Play(true);
     return true;
 }

@@ -68,12 +68,24 @@ bool CAudioBuffer::WriteSilence(uint32_t offset, uint32_t bytes)
 
 void CAudioBuffer::Play(bool looping)
 {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> guard(m_state->lock);
+        m_looping = looping;
+        if (m_playing) return;
+        m_playing = true;
+        m_phase = 0;
+        AimAt(m_frame + 1);
+        if (m_wakesOutput) wake = m_state->wake;
+    }
+    // Outside the lock: the output's own lock is taken while it mixes, which takes this one.
+    if (wake) wake();
+}
+
+void CAudioBuffer::SetWakesOutput(bool wakes)
+{
     std::lock_guard<std::mutex> guard(m_state->lock);
-    m_looping = looping;
-    if (m_playing) return;
-    m_playing = true;
-    m_phase = 0;
-    AimAt(m_frame + 1);
+    m_wakesOutput = wakes;
 }
 
 void CAudioBuffer::Stop()

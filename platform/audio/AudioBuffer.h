@@ -61,6 +61,11 @@ public:
     bool IsPlaying() const;
     bool IsLooping() const;
 
+    // Whether playing this buffer keeps the output running (true at first). A buffer that only
+    // keeps the stream going (a silent loop) does not: with nothing else playing the output may
+    // rest, and the silence is heard all the same.
+    void SetWakesOutput(bool wakes);
+
     // Moves the cursor (rounded down to a frame); false for offset >= Size().
     bool SetCurrentPosition(uint32_t offset);
     // The play cursor: byte offset of the frame playing now.
@@ -122,6 +127,7 @@ private:
     std::vector<uint8_t> m_data;
 
     bool m_playing = false;
+    bool m_wakesOutput = true;
     bool m_looping = false;
     uint32_t m_frame = 0;       // the play cursor, in frames
     uint32_t m_nextFrame = 0;   // the frame after it, for interpolation

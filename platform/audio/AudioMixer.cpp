@@ -46,10 +46,30 @@ std::unique_ptr<CAudioBuffer> CAudioMixer::CreateBuffer(const AudioFormat& forma
     }
 }
 
-void CAudioMixer::Mix(int16_t* out, uint32_t frames)
+void CAudioMixer::StopAll()
 {
-    if (out == nullptr) return;
     std::lock_guard<std::mutex> guard(m_state->lock);
+    for (CAudioBuffer* buffer : m_state->buffers) {
+        if (buffer->m_playing) buffer->Halt();
+    }
+}
+
+void CAudioMixer::SetWakeHook(std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    m_state->wake = std::move(wake);
+}
+
+bool CAudioMixer::Mix(int16_t* out, uint32_t frames)
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    if (out != nullptr) MixLocked(out, frames);
+    return std::any_of(m_state->buffers.begin(), m_state->buffers.end(),
+                       [](const CAudioBuffer* buffer) { return buffer->m_playing && buffer->m_wakesOutput; });
+}
+
+void CAudioMixer::MixLocked(int16_t* out, uint32_t frames)
+{
     while (frames > 0) {
         const uint32_t n = std::min(frames, kChunkFrames);
         std::fill(m_sum, m_sum + 2 * n, 0.0f);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/audio/AudioBuffer.h"
@@ -31,11 +32,22 @@ public:
     // Writes frames frames of 16-bit stereo (left, right) at the device rate: the sum of every
     // playing buffer at its volume, limited to the 16-bit range; silence when none plays.
     // Moves the buffers' cursors and sets their notifications on the way. Called by the output
-    // (from its own thread) or by tests.
-    void Mix(int16_t* out, uint32_t frames);
+    // (from its own thread) or by tests. True when a buffer that wakes the output
+    // (CAudioBuffer::SetWakesOutput) still plays afterwards: false lets the output rest.
+    bool Mix(int16_t* out, uint32_t frames);
+
+    // Stops every buffer (an output that cannot play: nothing waits for a sound that is never
+    // heard).
+    void StopAll();
+
+    // The output's wake-up: called on the thread that starts a buffer that wakes the output,
+    // outside the mixer's lock. Set by the output when it starts, empty again when it stops.
+    void SetWakeHook(std::function<void()> wake);
 
 private:
     static constexpr uint32_t kChunkFrames = 512;
+
+    void MixLocked(int16_t* out, uint32_t frames);
 
     std::shared_ptr<AudioMixerState> m_state;
     float m_sum[kChunkFrames * 2];   // used under the state's lock

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct AudioMixerState {
 
     std::mutex lock;
     std::vector<CAudioBuffer*> buffers;   // under lock
+    // The output's wake-up, called outside the lock when a buffer that wakes it starts playing.
+    std::function<void()> wake;           // under lock
     const uint32_t deviceRate;
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/audio/SdlAudioSubsystem.h"
+
 
 namespace plat {
 
@@ -16,6 +18,7 @@ std::string CSdlAudioDeviceSource::LibraryVersion()
 std::vector<std::string> CSdlAudioDeviceSource::OutputDevices()
 {
     std::vector<std::string> names;
+    std::lock_guard<std::mutex> subsystem(SdlAudioSubsystemLock());
     // SDL counts its starts, so a running output is not stopped by the Quit below.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return names;
     const int count = SDL_GetNumAudioDevices(0);

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <system_error>
+
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/SdlAudioSubsystem.h"
 
 namespace plat {
 
@@ -21,49 +25,183 @@ CSdlAudioOutput::~CSdlAudioOutput()
 bool CSdlAudioOutput::Start(CAudioMixer* mixer)
 {
     Stop();
+    std::lock_guard<std::mutex> guard(m_lock);
     m_error.clear();
     if (mixer == nullptr) {
         m_error = "no mixer";
         return false;
     }
-    // SDL's audio brings up its event system, which would take SIGINT and SIGTERM for a quit event
-    // nobody reads; the program handles its signals itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        m_error = SDL_GetError();
-        return false;
-    }
-
-    SDL_AudioSpec wanted;
-    SDL_zero(wanted);
-    wanted.freq = static_cast<int>(mixer->DeviceRate());
-    wanted.format = AUDIO_S16LSB;
-    wanted.channels = 2;
-    wanted.samples = kFramesPerCallback;
-    wanted.callback = &CSdlAudioOutput::Feed;
-    wanted.userdata = this;
     m_mixer = mixer;
-    // No allowed changes: SDL converts from this layout to the device's own.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device == 0) {
-        m_error = SDL_GetError();
+    m_quit = false;
+    m_wantOpen = true;
+    m_resting = false;
+    m_tried = false;
+    m_failed = false;
+    try {
+        m_thread = std::thread(&CSdlAudioOutput::Run, this);
+    } catch (const std::system_error&) {
+        m_error = "no thread for the sound device";
         m_mixer = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    m_device = device;
-    SDL_PauseAudioDevice(device, 0);
+    mixer->SetWakeHook([this] { Wake(); });
     return true;
 }
 
 void CSdlAudioOutput::Stop()
 {
-    if (m_device == 0) return;
-    // Returns once the audio thread has ended, so the mixer is no longer called.
-    SDL_CloseAudioDevice(m_device);
-    m_device = 0;
+    if (!m_thread.joinable()) return;
+    m_mixer->SetWakeHook(nullptr);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
     m_mixer = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool CSdlAudioOutput::WaitUntilOpened()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_changed.wait(lock, [this] { return m_tried || !m_thread.joinable(); });
+    return !m_failed && m_tried;
+}
+
+void CSdlAudioOutput::Run()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    while (!m_quit) {
+        if (m_wantOpen && m_device == 0 && !m_failed) {
+            lock.unlock();
+            const bool opened = OpenDevice();
+            lock.lock();
+            m_wantOpen = false;
+            m_resting = false;
+            m_failed = !opened;
+            if (!opened) {
+                // Silent from now on: what plays ends at once, and whatever starts later (Wake).
+                lock.unlock();
+                m_mixer->StopAll();
+                lock.lock();
+            }
+            m_tried = true;
+            m_changed.notify_all();
+            continue;
+        }
+        if (m_device != 0 && m_resting) {
+            if (m_changed.wait_for(lock, std::chrono::milliseconds(kCloseAfterMs),
+                                   [this] { return m_quit || !m_resting; })) {
+                continue;
+            }
+            lock.unlock();
+            {
+                std::lock_guard<std::mutex> hold(m_deviceLock);
+                bool still;
+                {
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    still = m_resting && !m_quit;
+                }
+                if (still) CloseDevice();
+            }
+            lock.lock();
+            continue;
+        }
+        m_changed.wait(lock);
+    }
+    lock.unlock();
+    {
+        std::lock_guard<std::mutex> hold(m_deviceLock);
+        CloseDevice();
+    }
+    lock.lock();
+    if (m_sdlStarted) {
+        std::lock_guard<std::mutex> subsystem(SdlAudioSubsystemLock());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    m_sdlStarted = false;
+    // Whoever waits for the first attempt is let go.
+    m_tried = true;
+    m_changed.notify_all();
+    lock.unlock();
+    // SDL keeps its error text per thread; this thread is not one of SDL's, so it frees it here.
+    SDL_TLSCleanup();
+}
+
+bool CSdlAudioOutput::OpenDevice()
+{
+    std::lock_guard<std::mutex> hold(m_deviceLock);
+    if (!m_sdlStarted) {
+        std::lock_guard<std::mutex> subsystem(SdlAudioSubsystemLock());
+        // SDL's audio brings up its event system, which would take SIGINT and SIGTERM for a quit
+        // event nobody reads; the program handles its signals itself.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_error = SDL_GetError();
+            return false;
+        }
+        m_sdlStarted = true;
+    }
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = static_cast<int>(m_mixer->DeviceRate());
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = 2;
+    wanted.samples = kFramesPerCallback;
+    wanted.callback = &CSdlAudioOutput::Feed;
+    wanted.userdata = this;
+    // No allowed changes: SDL converts from this layout to the device's own.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_error = SDL_GetError();
+        return false;
+    }
+    m_device = device;
+    // Runs until the first pass finds nothing playing.
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void CSdlAudioOutput::CloseDevice()
+{
+    const uint32_t device = m_device.exchange(0);
+    // Returns once the audio thread has ended, so the mixer is no longer called.
+    if (device != 0) SDL_CloseAudioDevice(device);
+}
+
+void CSdlAudioOutput::Wake()
+{
+    bool failed = false;
+    {
+        std::lock_guard<std::mutex> hold(m_deviceLock);
+        // Takes the device's lock, so it waits for a pass that is deciding to pause (and has
+        // marked the output resting by then).
+        if (m_device != 0) SDL_PauseAudioDevice(m_device, 0);
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_resting = false;
+        if (m_device == 0 && !m_failed) m_wantOpen = true;
+        failed = m_failed;
+    }
+    m_changed.notify_all();
+    if (failed && m_mixer != nullptr) m_mixer->StopAll();
+}
+
+bool CSdlAudioOutput::IsResting() const
+{
+    std::lock_guard<std::mutex> hold(m_deviceLock);
+    const uint32_t device = m_device;
+    if (device == 0) {
+        // Closed for rest, not failed and not asked to open again.
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_thread.joinable() && m_tried && !m_failed && !m_wantOpen;
+    }
+    // Under the device's lock: a pass under way finishes (and pauses) first.
+    SDL_LockAudioDevice(device);
+    const bool paused = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PAUSED;
+    SDL_UnlockAudioDevice(device);
+    return paused;
 }
 
 std::string CSdlAudioOutput::DriverName() const
@@ -72,10 +210,24 @@ std::string CSdlAudioOutput::DriverName() const
     return name != nullptr ? name : "";
 }
 
+std::string CSdlAudioOutput::Error() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_error;
+}
+
 void CSdlAudioOutput::Feed(void* self, uint8_t* stream, int bytes)
 {
     auto* output = static_cast<CSdlAudioOutput*>(self);
-    output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame));
+    // SDL calls this with the device's lock held (a recursive one), so pausing here cannot cross
+    // a wake: a buffer started after this pass found nothing playing wakes the device after it.
+    if (output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame))) return;
+    SDL_PauseAudioDevice(output->m_device, 1);
+    {
+        std::lock_guard<std::mutex> guard(output->m_lock);
+        output->m_resting = true;
+    }
+    output->m_changed.notify_all();
 }
 
 }  // namespace plat

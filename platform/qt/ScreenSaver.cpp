@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/SessionBus.h"
 #include "platform/TextCodec.h"
 
 namespace plat {
@@ -31,10 +32,15 @@ QString ToQString(const char* cp932)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// The session bus, or a connection of our own to the given bus.
+// The session bus (a connection that is not connected when there is no session), or a connection
+// of our own to the given bus.
 QDBusConnection Connect(const std::string& address, const std::string& name)
 {
-    if (address.empty()) return QDBusConnection::sessionBus();
+    if (address.empty()) {
+        // Without a session, asking for its bus would try to launch one on every call.
+        if (!HasSessionBus()) return QDBusConnection(QString());
+        return QDBusConnection::sessionBus();
+    }
     return QDBusConnection::connectToBus(QString::fromStdString(address),
                                          QString::fromStdString(name));
 }

@@ -24,12 +24,17 @@ constexpr uint32_t kFrame = kuv::TIMER_SLOT_FRAME;
 // The slowest reveal speed: a line lasts frames even on a slow machine (some 0.7 s).
 constexpr uint8_t kSlowestReveal = 255;
 
-// A screen that paints itself one colour, counts the frame ticks it gets and, when asked, ends
-// itself on its next tick (as a screen's own animation or button would).
+// A screen that paints itself one colour, asks for ticks while it has timed work, counts the
+// frame ticks it gets and, when asked, ends itself on its next tick (as a screen's own animation
+// or button would).
 class TickedScreen : public kuv::CGmBase {
 public:
-    TickedScreen(int& ticks, bool endOnTick) : m_ticks(ticks), m_endOnTick(endOnTick) {}
+    TickedScreen(int& ticks, bool endOnTick, const bool& timedWork)
+        : m_ticks(ticks), m_endOnTick(endOnTick), m_timedWork(timedWork)
+    {
+    }
     bool Initialize(void*) override { return true; }
+    bool WantsTicks() const override { return m_timedWork; }
     void OnTimer() override
     {
         ++m_ticks;
@@ -40,6 +45,7 @@ public:
 private:
     int& m_ticks;
     bool m_endOnTick;
+    const bool& m_timedWork;
 };
 
 class FrameIdleTest : public testsupport::KuvAppRunningTest {
@@ -49,7 +55,7 @@ protected:
         KuvAppRunningTest::SetUp();
         app.GetConfig().effectSpeed = 0;    // the message window opens at once
         app.GetConfig().messageSpeed = 0;   // lines show at once unless a test reveals them
-        app.SetGamenFactory([this](int) { return std::make_unique<TickedScreen>(screenTicks, screenEndsOnTick); });
+        app.SetGamenFactory([this](int) { return std::make_unique<TickedScreen>(screenTicks, screenEndsOnTick, screenHasTimedWork); });
     }
     std::string StartScript() const override
     {
@@ -74,6 +80,7 @@ protected:
 
     int screenTicks = 0;
     bool screenEndsOnTick = false;
+    bool screenHasTimedWork = true;
 };
 
 TEST_F(FrameIdleTest, WhileThePlayerReadsTheTimerIsOffAndAClickMovesOnAtOnce)
@@ -122,8 +129,19 @@ TEST_F(FrameIdleTest, WhatMovesOrIsPolledKeepsTheFrameTimerRunning)
         bool ticks;
     };
     const Case cases[] = {
-        {"a screen on the stack", [this] { ASSERT_TRUE(app.Gamen(kuv::GM_LOG, nullptr)); },
+        {"a screen with timed work", [this] { ASSERT_TRUE(app.Gamen(kuv::GM_LOG, nullptr)); },
          [this] { app.EndAllGamen(); }, true},
+        // Input reaches a screen as events: one that only waits for it sleeps like a message.
+        {"a screen that waits for input",
+         [this] {
+             screenHasTimedWork = false;
+             ASSERT_TRUE(app.Gamen(kuv::GM_LOG, nullptr));
+         },
+         [this] {
+             app.EndAllGamen();
+             screenHasTimedWork = true;
+         },
+         false},
         {"a screen while another program has the focus",
          [this] {
              app.SetActive(false);

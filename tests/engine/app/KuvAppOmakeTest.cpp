@@ -132,9 +132,11 @@ TEST_F(KuvAppOmakeTest, TheReplayFollowsTheHalfClickedAndAClickBetweenTheHalvesC
 {
     ReplayUpToTheSelection();
     ClickAt(kGapX, kHalvesY);
-    int ticks = 0;
-    ASSERT_TRUE(RunLoopUntil([&] { return PlayerSel() == nullptr || ++ticks == 20; }));
+    // Nothing follows the click: the passes after it stop the frame timer (the loop would sleep)
+    // with the selection still up.
+    EXPECT_FALSE(RunLoopUntil([&] { return PlayerSel() == nullptr; }));
     ASSERT_NE(PlayerSel(), nullptr) << "the gap between the halves is no button";
+    EXPECT_FALSE(platform.window->IsTimerRunning(kuv::TIMER_SLOT_FRAME)) << "the selection waits for input untimed";
 
     ClickAt(kMioX, kHalvesY);
     ASSERT_TRUE(RunLoopUntil([&] { return AtClickWait(); }));

@@ -110,6 +110,7 @@ TEST_F(GmLogBTest, ThumbDragMapsThePointerAndClamps)
     // (490 - 120) = 370 of 372 -> 680 x 370 / 372 = 676.
     screen->OnLButtonDown(kuv::MK_LBUTTON, 780, 490);
     EXPECT_EQ(screen->GetPressedControl(), kuv::CGmLogB::PRESS_THUMB);
+    EXPECT_FALSE(screen->WantsTicks()) << "the thumb follows the pointer, not the ticks";
     EXPECT_EQ(screen->GetPosition(), 676);
     EXPECT_EQ(Entry(8)->sx, 56);   // pressed look
     const struct {
@@ -157,15 +158,18 @@ TEST_F(GmLogBTest, HeldArrowRepeatsAfterHalfASecondThenEveryTenth)
     ASSERT_TRUE(Open());
     Key(kHome);
     ASSERT_EQ(screen->GetPosition(), 0);
+    EXPECT_FALSE(screen->WantsTicks()) << "nothing held: the screen waits for input";
     clock.now = 10000;
     screen->OnLButtonDown(kuv::MK_LBUTTON, kDownButton.x, kDownButton.y);
     EXPECT_EQ(screen->GetPosition(), 34) << "one step at once";
+    EXPECT_TRUE(screen->WantsTicks()) << "the held arrow repeats on the ticks";
     const struct {
         uint32_t at;
         int32_t position;
     } ticks[] = {{10010, 34}, {10499, 34}, {10500, 68}, {10599, 68}, {10600, 102}, {10700, 136}, {10750, 136}};
     for (const auto& t : ticks) EXPECT_EQ(Tick(t.at), t.position) << "at " << t.at;
     screen->OnLButtonUp(0, kDownButton.x, kDownButton.y);
+    EXPECT_FALSE(screen->WantsTicks());
     EXPECT_EQ(Tick(11000), 136) << "released: no more repeats";
 
     // The up arrow the same way back.
@@ -188,6 +192,7 @@ TEST_F(GmLogBTest, HeldTrackPagesUntilTheThumbReachesThePointer)
     // Below the thumb (96-144): a page down, 520.
     screen->OnLButtonDown(kuv::MK_LBUTTON, 786, 400);
     EXPECT_EQ(screen->GetPressedControl(), kuv::CGmLogB::PRESS_TRACK_DOWN);
+    EXPECT_TRUE(screen->WantsTicks());
     EXPECT_EQ(screen->GetPosition(), 520);
     // 520 / 1880 = 27 % -> thumb at 96 + 100 = 196; 1040 -> 55 % -> 96 + 204 = 300.
     EXPECT_EQ(Tick(20500), 1040);

@@ -32,6 +32,7 @@ TEST(SdlAudioDeviceSourceTest, AsksWithoutStoppingARunningOutput)
     ASSERT_TRUE(buffer->SetNotifications({{2205 * 4, &half}}));
     plat::CSdlAudioOutput output;
     ASSERT_TRUE(output.Start(&mixer)) << output.Error();
+    ASSERT_TRUE(output.WaitUntilOpened()) << output.Error();
     EXPECT_EQ(devices, source.OutputDevices());
     buffer->Play(true);
     EXPECT_EQ(plat::WaitForAny({&half}, 3000), 0) << "the output still plays after the question";

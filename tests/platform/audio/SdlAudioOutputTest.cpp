@@ -23,6 +23,7 @@ TEST(SdlAudioOutputTest, TheDeviceThreadMovesTheBuffersWhileTheGameChangesThem)
     plat::CSdlAudioOutput output;
     ASSERT_TRUE(output.Start(&mixer)) << output.Error();
     EXPECT_TRUE(output.IsRunning());
+    ASSERT_TRUE(output.WaitUntilOpened()) << output.Error();
     EXPECT_EQ(output.DriverName(), "dummy");
 
     // While the device thread mixes, buffers come and go on this thread.
@@ -40,6 +41,58 @@ TEST(SdlAudioOutputTest, TheDeviceThreadMovesTheBuffersWhileTheGameChangesThem)
     output.Stop();
     EXPECT_FALSE(output.IsRunning());
     output.Stop();
+}
+
+TEST(SdlAudioOutputTest, TheDevicePausesWhenNothingPlaysAndASoundResumesIt)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::CAudioMixer mixer;
+    auto silent = audiotest::ConstantBuffer(mixer, 4410, 0);
+    silent->SetWakesOutput(false);
+    silent->Play(true);
+    auto sound = audiotest::ConstantBuffer(mixer, 441, 1000);   // 10 ms
+    plat::CEvent stopped;
+    ASSERT_TRUE(sound->SetNotifications({{plat::kAudioNotifyStop, &stopped}}));
+    sound->Play(false);
+
+    plat::CSdlAudioOutput output;
+    // Started before the device is open: it plays once the device is, to its end.
+    ASSERT_TRUE(output.Start(&mixer)) << output.Error();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(plat::WaitForAny({&stopped}, 3000), 0) << "the sound was played to its end";
+        // The pass in which it ended found nothing else that keeps the device awake.
+        EXPECT_TRUE(output.IsResting());
+        stopped.Reset();
+        sound->Play(false);
+        EXPECT_FALSE(output.IsResting()) << "resumed as the sound starts";
+    }
+    output.Stop();
+    EXPECT_FALSE(output.IsResting());
+}
+
+TEST(SdlAudioOutputTest, ADeviceThatDoesNotOpenLeavesTheProgramSilentAndNothingWaitsForASound)
+{
+    setenv("SDL_AUDIODRIVER", "kuv-no-such-driver", 1);
+    plat::CAudioMixer mixer;
+    auto before = audiotest::ConstantBuffer(mixer, 44100, 1000);   // 1 s
+    plat::CEvent stoppedBefore;
+    ASSERT_TRUE(before->SetNotifications({{plat::kAudioNotifyStop, &stoppedBefore}}));
+    before->Play(true);
+
+    plat::CSdlAudioOutput output;
+    ASSERT_TRUE(output.Start(&mixer)) << "the device is opened on the output's thread";
+    EXPECT_FALSE(output.WaitUntilOpened());
+    EXPECT_FALSE(output.Error().empty());
+    EXPECT_FALSE(output.IsResting());
+    EXPECT_FALSE(before->IsPlaying()) << "the sound that waited for the device ended";
+    EXPECT_EQ(plat::WaitForAny({&stoppedBefore}, 0), 0);
+
+    auto after = audiotest::ConstantBuffer(mixer, 44100, 1000);
+    after->Play(true);
+    EXPECT_FALSE(after->IsPlaying()) << "and so does any later one, at once";
+    output.Stop();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace
