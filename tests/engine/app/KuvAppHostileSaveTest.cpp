@@ -22,6 +22,7 @@
 #include "engine/screens/MesWnd.h"
 #include "engine/script/SptCtrl.h"
 #include "tests/engine/SampleGameFiles.h"
+#include "tests/engine/save/FrameBlockBytes.h"
 
 namespace {
 
@@ -64,24 +65,8 @@ private:
     bool m_ok = false;
 };
 
-void PutU32(std::string& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-// A frame-stack block of count frames of one script, resuming at its start.
-std::string FrameBlock(uint32_t count, const std::string& name)
-{
-    std::string block;
-    PutU32(block, count);
-    for (uint32_t i = 0; i < count; ++i) {
-        PutU32(block, static_cast<uint32_t>(name.size()));
-        block += name;
-        PutU32(block, 0);
-        PutU32(block, 0);
-    }
-    return block;
-}
+using savetest::FrameBlock;
+using savetest::PutU32;
 
 class KuvAppHostileSaveTest : public testsupport::KuvAppSampleTest {
 protected:

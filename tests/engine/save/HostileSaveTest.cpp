@@ -14,6 +14,7 @@
 #include "engine/save/SaveSlotFile.h"
 #include "engine/save/SaveSlots.h"
 #include "engine/script/SptFrame.h"
+#include "tests/engine/save/FrameBlockBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace kuv {
@@ -21,24 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void PutU32(std::string& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-// A frame-stack block as the script control writes it: count frames of script name, no label.
-std::string FrameBlock(uint32_t count, const std::string& name = "start")
-{
-    std::string block;
-    PutU32(block, count);
-    for (uint32_t i = 0; i < count; ++i) {
-        PutU32(block, static_cast<uint32_t>(name.size()));
-        block += name;
-        PutU32(block, 0);
-        PutU32(block, 0);
-    }
-    return block;
-}
+using savetest::FrameBlock;
+using savetest::PutU32;
 
 // A slot that names a file of every kind a save carries, each inside the game folder.
 SAVE_SLOT SceneSlot()
