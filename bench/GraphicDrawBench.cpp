@@ -1,6 +1,7 @@
 // CGraphic::Draw of a whole 800x600 image in each of the four modes, next to a plain memcpy of
-// the same bytes; prints the ratio of each mode's time to the memcpy time at the end. The pixel
-// modes run on both kernel paths (AVX2 and portable); the copy is a memmove of each row.
+// the same bytes; prints the ratio of each mode's time to the memcpy time at the end (and of a
+// new image to a zeroed vector, see BM_Create). The pixel modes run on both kernel paths (AVX2
+// and portable); the copy is a memmove of each row.
 //
 // The source has mixed alpha (transparent, opaque and everything between), so the blend mode
 // runs its real mixing path rather than only its copy or skip shortcuts.
@@ -86,6 +87,30 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy);
 
+// A new 800x600 image (its memory and its opaque black), next to a zeroed vector of the same
+// bytes: a new image writes its bytes once, so it should cost about what zeroing them costs.
+void BM_Create(benchmark::State& state)
+{
+    for (auto _ : state) {
+        kuv::CGraphic image;
+        const bool made = image.Create(kWidth, kHeight, 255);
+        benchmark::DoNotOptimize(made);
+        benchmark::DoNotOptimize(image.GetBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Create);
+
+void BM_ZeroedVector(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes(kBytes);
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ZeroedVector);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +122,7 @@ int main(int argc, char** argv)
     benchsupport::RatioReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) return 1;
     reporter.PrintRatio("BM_Draw/copy / memcpy", "BM_Draw/copy", "BM_Memcpy");
+    reporter.PrintRatio("BM_Create / zeroed vector", "BM_Create", "BM_ZeroedVector");
     for (const PixelMode& m : kPixelModes) {
         const std::string name = std::string("BM_Draw/") + m.name;
         benchsupport::PrintPathRatios(reporter, name + " / memcpy", name, "BM_Memcpy");

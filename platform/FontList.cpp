@@ -126,11 +126,11 @@ private:
     static std::vector<FontFaceInfo> Read()
     {
         const std::string file = FindFontConfigFile();
-        bool fromFile = false;
-        FcConfig* config = LoadFontConfig(file, fromFile);
+        const SharedFontConfig shared = AcquireFontConfig(file);
+        FcConfig* config = shared.config;
         if (config == nullptr) return {};
         std::vector<FontAlias> aliases;
-        if (fromFile) {
+        if (shared.fromFile) {
             std::ifstream in(file, std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();

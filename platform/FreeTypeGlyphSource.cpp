@@ -294,8 +294,7 @@ CFreeTypeGlyphSource::CFreeTypeGlyphSource(const std::string& configFile) : m_im
     if (FT_Init_FreeType(&library->handle) != 0) library->handle = nullptr;
     m_impl->library = library;
 
-    bool fromFile = false;
-    m_impl->config = LoadFontConfig(configFile, fromFile);
+    m_impl->config = AcquireFontConfig(configFile).config;
 }
 
 CFreeTypeGlyphSource::~CFreeTypeGlyphSource() = default;

@@ -2,8 +2,9 @@
 // its glyphs in 8-bit grey, mapped to the levels 0-64 that the text renderer expects.
 //
 // The Windows face names that games ask for ("ＭＳ ゴシック", "MS Mincho", ...) are mapped to the
-// IPA fonts by the project's own fontconfig file, resources/fonts.conf. The source builds its own
-// fontconfig configuration from that file alone (system font folders, the aliases), so neither
+// IPA fonts by the project's own fontconfig file, resources/fonts.conf. The source takes the
+// fontconfig configuration built from that file alone (system font folders, the aliases; built
+// once per process and shared with the font list, see FontConfigLoad.h), so neither
 // the user's fontconfig files nor FONTCONFIG_FILE change what the engine draws. The file is
 // looked for next to the program first (an installed engine ships it there) and then in the
 // source tree the program was built from (tests, development builds); see FindFontConfigFile.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/graphics/Graphic.h"
+#include "foundation/DefaultInitAllocator.h"
 
 namespace plat {
 class IFont;
@@ -72,7 +73,13 @@ public:
     const CGrpCtrl* GetPool() const { return m_pool; }
 
 private:
-    std::vector<uint8_t> m_pixels;   // width x height x 4 bytes; empty when the image is empty
+    // Sets the size and gets pixel memory whose bytes are not yet written; the caller writes
+    // every one. False (and the image empty) when the size is out of range or memory runs out.
+    bool AllocatePixels(int32_t width, int32_t height);
+
+    // width x height x 4 bytes; empty when the image is empty. Growing it writes nothing: every
+    // way to a new image writes all of it (Create fills, Resize copies into every pixel).
+    std::vector<uint8_t, org::DefaultInitAllocator<uint8_t>> m_pixels;
     uint8_t m_flag = 0;
     uint8_t m_hasAlpha = 1;
     int32_t m_x = 0;

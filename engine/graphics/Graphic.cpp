@@ -91,7 +91,7 @@ CGraphic::~CGraphic()
 
 void CGraphic::Release()
 {
-    std::vector<uint8_t>().swap(m_pixels);
+    decltype(m_pixels)().swap(m_pixels);
     m_flag = 0;
     m_x = 0;
     m_y = 0;
@@ -102,7 +102,7 @@ void CGraphic::Release()
     m_cells.reset();
 }
 
-bool CGraphic::Create(int32_t width, int32_t height, uint8_t opacity)
+bool CGraphic::AllocatePixels(int32_t width, int32_t height)
 {
     Release();
     if (width <= 0 || height <= 0) return false;
@@ -111,12 +111,20 @@ bool CGraphic::Create(int32_t width, int32_t height, uint8_t opacity)
     try {
         m_pixels.resize(static_cast<size_t>(bytes));
     } catch (const std::bad_alloc&) {
-        std::vector<uint8_t>().swap(m_pixels);
+        decltype(m_pixels)().swap(m_pixels);
         return false;
     }
     m_width = width;
     m_height = height;
+    return true;
+}
+
+bool CGraphic::Create(int32_t width, int32_t height, uint8_t opacity)
+{
+    if (!AllocatePixels(width, height)) return false;
     SetAlpha(opacity);
+    // Opaque black over every byte. Load keeps it too: a decoder library that takes our place
+    // might leave part of a picture unwritten.
     Fill(0, 0, 0, 255);
     return true;
 }
@@ -422,7 +430,7 @@ bool CGraphic::Resize(int32_t width, int32_t height)
 {
     if (m_pixels.empty()) return false;
     CGraphic scaled;
-    if (!scaled.Create(width, height, 255)) return false;
+    if (!scaled.AllocatePixels(width, height)) return false;   // the loop below writes every pixel
 
     // Nearest neighbour: new column x takes old column x * oldWidth / newWidth (rounded down).
     std::vector<int32_t> columns;
