@@ -181,6 +181,9 @@ int CKuvApp::CloseMainWnd(int code)
     } else {
         m_mainWnd->CloseAtOnce();
     }
+    // The game has ended: no further script line may run and report the script's end as an
+    // error. A close the player refused leaves the script running on.
+    if (GetGameWindow()->IsDestroyed() && m_sptCtrl) m_sptCtrl->Stop();
     return 1;
 }
 

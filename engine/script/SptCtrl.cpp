@@ -89,8 +89,10 @@ void CSptCtrl::TimerProc()
     }
     if (IsBreak()) return;
     int result = 1;
-    while (result == 1) result = NextCmd();
-    if (result == 0) return;
+    // A line may stop the interpreter (the game has ended): the lines after it do not run, and
+    // whatever the decoder finds after it is no error of the script.
+    while (result == 1 && m_bRun != 0) result = NextCmd();
+    if (result != -1 || m_bRun == 0) return;
     WriteErrLog("err = CSptCtrl::TimerProc(){ CSptDec::NextCmd() }\n");
     StopOnError();
 }

@@ -41,13 +41,16 @@ public:
 
 class FakeInstanceLock : public plat::IInstanceLock {
 public:
-    explicit FakeInstanceLock(AcquireResult result, int* activations) : m_result(result), m_activations(activations) {}
+    explicit FakeInstanceLock(AcquireResult result, int* activations, bool* held = nullptr)
+        : m_result(result), m_activations(activations), m_reportHeld(held)
+    {
+    }
     AcquireResult Acquire() override
     {
-        m_held = m_result == AcquireResult::kAcquired;
+        SetHeld(m_result == AcquireResult::kAcquired);
         return m_result;
     }
-    void Release() override { m_held = false; }
+    void Release() override { SetHeld(false); }
     bool IsHeld() const override { return m_held; }
     bool IsRunning() const override { return m_held || m_result == AcquireResult::kAlreadyRunning; }
     bool ActivateRunning() override
@@ -57,8 +60,15 @@ public:
     }
 
 private:
+    void SetHeld(bool held)
+    {
+        m_held = held;
+        if (m_reportHeld != nullptr) *m_reportHeld = held;
+    }
+
     AcquireResult m_result;
     int* m_activations;
+    bool* m_reportHeld;   // where the holder sees the lock's state, also after it is gone
     bool m_held = false;
 };
 
@@ -92,7 +102,7 @@ public:
     std::unique_ptr<plat::IInstanceLock> CreateInstanceLock(const std::string& title, std::function<void()>) override
     {
         lockTitle = title;
-        return std::make_unique<FakeInstanceLock>(lockResult, &activations);
+        return std::make_unique<FakeInstanceLock>(lockResult, &activations, &lockHeld);
     }
     kuv::AppWindowParts CreateWindow(const std::string& title, int32_t width, int32_t height,
                                      const std::vector<plat::MenuEntry>& menu, const std::vector<plat::Accelerator>&,
@@ -102,7 +112,9 @@ public:
         menuEntries = menu;
         windowEvents = events;
         kuv::AppWindowParts parts;
+        if (createWindowFails) return parts;
         auto fake = std::make_unique<FakeGameWindow>(width, height, events);
+        fake->setTimerFails = windowTimerFails;
         window = fake.get();
         parts.window = std::move(fake);
         return parts;
@@ -132,11 +144,14 @@ public:
     plat::CNullAudioOutput audio;   // tests advance the mix by hand
     plat::IInstanceLock::AcquireResult lockResult = plat::IInstanceLock::AcquireResult::kAcquired;
     int activations = 0;
+    bool lockHeld = false;            // whether the instance lock is held
     std::string lockTitle;
     std::string windowTitle;
     std::vector<plat::MenuEntry> menuEntries;
     plat::IWindowEvents* windowEvents = nullptr;
     FakeGameWindow* window = nullptr;
+    bool createWindowFails = false;   // CreateWindow makes no window
+    bool windowTimerFails = false;    // the window it makes starts no timer
     std::vector<std::string> messages;
     std::deque<int> answers;
     std::vector<std::string> opened;

@@ -201,6 +201,47 @@ TEST_F(KuvAppStartTest, AMissingStartScriptIsFatal)
     app.ExitInstance();
 }
 
+// End ends the game where it stands: once the window is gone no further line runs, so a script
+// that ends with End is not reported as having run past its last line. A close the player
+// refuses leaves the game running on, and the script with it.
+TEST_F(KuvAppStartTest, EndStopsTheScriptOnceTheWindowIsGone)
+{
+    struct Case {
+        const char* script;
+        int answer;        // to the exit question of End 1
+        bool closed;       // the window is gone
+        bool runOffError;  // the script's end is reported
+    } cases[] = {
+        {"[start]\r\nEnd 0\r\n", plat::ID_YES, true, false},
+        {"[start]\r\nEnd 0", plat::ID_YES, true, false},
+        {"[start]\r\nEnd 0\r\n未読\r\n", plat::ID_YES, true, false},
+        {"[start]\r\nEnd 2\r\n", plat::ID_YES, true, false},
+        {"[start]\r\nEnd 1\r\n", plat::ID_YES, true, false},
+        {"[start]\r\nEnd 1\r\n", plat::ID_NO, false, true},
+    };
+    WriteKuvInf();
+    dir.WriteHostFile("System/Graphic.so", testsupport::ReadFile(KUV_GRAPHIC_LIB_PATH));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + (c.answer == plat::ID_NO ? " (refused)" : ""));
+        dir.WriteHostFile("SNR/start.txt", c.script);
+        testsupport::FakeAppPlatform local(dir);
+        kuv::CKuvApp game;
+        game.SetPlatform(&local);
+        testsupport::LogCapture log;
+        ASSERT_TRUE(game.InitInstance());
+        local.window->defaultAnswer = c.answer;
+        for (int i = 0; i < 100 && game.OnIdle(0) != 0; ++i) {
+        }
+        EXPECT_EQ(local.window->IsDestroyed(), c.closed);
+        bool reported = false;
+        for (const auto& box : local.window->messageBoxes) reported |= box.text == "ERR_RUN_SPT_CMD";
+        EXPECT_EQ(reported, c.runOffError);
+        EXPECT_EQ(log.Has("err = CSptCtrl::TimerProc(){ CSptDec::NextCmd() }"), c.runOffError);
+        EXPECT_NE(org::ToStdString(game.GetLastMessage()), "未読");
+        game.ExitInstance();
+    }
+}
+
 }  // namespace
 
 namespace {

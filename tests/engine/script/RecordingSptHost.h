@@ -76,6 +76,7 @@ public:
     int CloseMainWnd(int code) override
     {
         events.push_back("close:" + std::to_string(code));
+        if (closeEndsGame && m_ctrl != nullptr) m_ctrl->Stop();
         return 1;
     }
     kuv::CEventFlags& GetEventFlags() override { return eventFlags; }
@@ -206,6 +207,7 @@ public:
     std::vector<std::string> events;
     kuv::CEventFlags eventFlags;
     bool waitsSucceed = true;
+    bool closeEndsGame = false;   // a close stops the interpreter, as when the window goes
     bool skip = false;
     bool zoom = false;
     kuv::IGraphic* baseGraphic = nullptr;

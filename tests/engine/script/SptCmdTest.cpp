@@ -110,6 +110,19 @@ TEST_F(SptCmdTest, FlowCommandsInOneTick)
     }
 }
 
+// When a line stops the interpreter (End once the window is gone), the lines after it do not
+// run and the script's end after it is not reported.
+TEST_F(SptCmdTest, NothingRunsOrIsReportedAfterALineStopsTheInterpreter)
+{
+    host.closeEndsGame = true;
+    const char* const scripts[] = {"End 0", "End 0\r\n", "End 0\r\nok\r\n", "End 2\r\n\r\n"};
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(RunTick(script), (Events{"close:" + std::string(1, script[4])}));
+        EXPECT_FALSE(ctrl.IsRunning());
+    }
+}
+
 TEST_F(SptCmdTest, CommandsChangeTheStateTheyOwn)
 {
     RunTick("SetInfo \"chapter 1\"\r\nok\r\n");
