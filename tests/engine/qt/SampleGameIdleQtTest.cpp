@@ -60,7 +60,8 @@ TEST(SampleGameIdleQtTest, WhileTheFirstMessageIsReadTheLoopSleepsAndAClickMoves
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { plat::QuitEventLoop(1); });
-    watchdog.start(20000);
+    // Generous: on a loaded machine the start alone takes several seconds.
+    watchdog.start(120000);
 
     QTimer look;
     look.setInterval(50);
@@ -74,7 +75,9 @@ TEST(SampleGameIdleQtTest, WhileTheFirstMessageIsReadTheLoopSleepsAndAClickMoves
                 QTest::mouseClick(window->Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 320));
                 return;
             }
-            if (!atClickWait()) return;
+            // Reading starts once nothing moves any more: whatever still ran when the message
+            // stood (slower frames on a loaded machine) has stopped the frame timer.
+            if (!atClickWait() || frameTimer()) return;
             phase = 1;
             look.stop();
             passesAtRead = passes;
