@@ -1,7 +1,5 @@
 #include "platform/DisplayPath.h"
 
-#include <cstring>
-
 #include "platform/HostPath.h"
 #include "platform/Sjis.h"
 
@@ -9,21 +7,7 @@ namespace plat {
 
 namespace {
 
-// '\' to '/', character by character: 0x5C is also the trail byte of characters such as "ソ".
-std::string WithSlashes(const char* text)
-{
-    std::string result;
-    const size_t length = std::strlen(text);
-    for (size_t i = 0; i < length;) {
-        const size_t size = CharSize(text, i, length);
-        if (size == 1 && text[i] == '\\')
-            result += '/';
-        else
-            result.append(text + i, size);
-        i += size;
-    }
-    return result;
-}
+std::string WithSlashes(const std::string& text) { return ReplaceSeparators(text, '\\', '/'); }
 
 }  // namespace
 
@@ -33,7 +17,7 @@ std::string PathForDisplay(const char* logical)
     std::string folder;
     if (GetCurrentFolder(folder) && folder != "\\") {
         const std::string shown = WithSlashes(logical);
-        const std::string base = WithSlashes(folder.c_str()) + "/";
+        const std::string base = WithSlashes(folder) + "/";
         // Names compare ignoring ASCII case, as the lookup of each component does.
         if (shown.size() > base.size() && CompareNoCaseN(shown.c_str(), base.c_str(), base.size()) == 0)
             return shown.substr(base.size());

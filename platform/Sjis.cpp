@@ -96,4 +96,15 @@ int CompareNoCaseN(const char* a, const char* b, size_t n)
     return Compare(a, b, n);
 }
 
+std::string ReplaceSeparators(std::string text, char from, char to)
+{
+    const size_t length = text.size();
+    for (size_t i = 0; i < length;) {
+        const size_t size = CharSize(text.c_str(), i, length);
+        if (size == 1 && text[i] == from) text[i] = to;
+        i += size;
+    }
+    return text;
+}
+
 }  // namespace plat

@@ -39,4 +39,8 @@ int CompareNoCaseN(const char* a, const char* b, size_t n);
 // folded names can be kept sorted and looked up by prefix.
 std::string FoldNoCase(const std::string& text);
 
+// text with every single-byte from replaced by to; a from byte that is the trail byte of a
+// double-byte character (0x5C in "ソ") stays.
+std::string ReplaceSeparators(std::string text, char from, char to);
+
 }  // namespace plat

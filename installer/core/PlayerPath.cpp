@@ -9,30 +9,14 @@
 
 namespace inst {
 
-namespace {
-
-// Replaces every single-byte from with to; a '\' inside a double-byte character stays.
-std::string ReplaceSeparators(std::string text, char from, char to)
-{
-    const size_t length = text.size();
-    for (size_t i = 0; i < length;) {
-        const size_t size = plat::CharSize(text.c_str(), i, length);
-        if (size == 1 && text[i] == from) text[i] = to;
-        i += size;
-    }
-    return text;
-}
-
-}  // namespace
-
-std::string ToPlayerPath(const std::string& logical) { return ReplaceSeparators(logical, '\\', '/'); }
+std::string ToPlayerPath(const std::string& logical) { return plat::ReplaceSeparators(logical, '\\', '/'); }
 
 bool FromPlayerPath(const std::string& typedUtf8, std::string& logical)
 {
     logical.clear();
     std::string text;
     if (!plat::Utf8ToCp932(typedUtf8, text)) return false;
-    text = ReplaceSeparators(text, '/', '\\');
+    text = plat::ReplaceSeparators(text, '/', '\\');
     std::string home;
     if (!text.empty() && text[0] == '~' && (text.size() == 1 || text[1] == '\\') && GetHomeFolder(home)) {
         org::RemoveTrailingBackslash(home);

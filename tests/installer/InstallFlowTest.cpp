@@ -164,6 +164,27 @@ protected:
         return outcome;
     }
 
+    // A copy that does not finish is rolled back through the application's host, as the real
+    // program gives it to the rollback.
+    void RollBackAsTheProgramDoes()
+    {
+        m_ui.onRollback = [this](const inst::CreatedByRun& created, const inst::UninstallTarget& target) {
+            struct Progress : inst::IUninstallProgress {
+                void SetRange(int) override {}
+                void SetPos(int) override {}
+                void ShowMessage(const char*) override {}
+            } progress;
+            flowtest::FakeInstallerShell shell;
+            inst::CInstallerApp app(shell, m_registry);
+            inst::CAppUninstallHost host(app);
+            inst::UninstallOptions options;
+            options.deleteSaves = true;
+            options.finalMessage = false;
+            options.sleep = [](int) {};
+            inst::RollBackInstall(created, target, host, progress, options);
+        };
+    }
+
     std::string InstallFolder() const { return m_temp.LogicalOf("home\\Games\\Test\\Game"); }
     bool Exists(const std::string& hostRelative) const { return plat::FileExists(m_temp.LogicalOf(hostRelative).c_str()); }
 
@@ -242,22 +263,7 @@ TEST_F(InstallFlowTest, UnfinishedCopyIsRolledBackWithWhatTheRunMade)
 {
     // The picture is missing from the disc: the copy stops there (its question is cancelled).
     std::filesystem::remove(m_temp.HostOf("disc/GRP/b.txt"));
-    m_ui.onRollback = [&](const inst::CreatedByRun& created, const inst::UninstallTarget& target) {
-        struct Progress : inst::IUninstallProgress {
-            void SetRange(int) override {}
-            void SetPos(int) override {}
-            void ShowMessage(const char*) override {}
-        } progress;
-        // The application's host as the real program gives it to the rollback.
-        flowtest::FakeInstallerShell shell;
-        inst::CInstallerApp app(shell, m_registry);
-        inst::CAppUninstallHost host(app);
-        inst::UninstallOptions options;
-        options.deleteSaves = true;
-        options.finalMessage = false;
-        options.sleep = [](int) {};
-        inst::RollBackInstall(created, target, host, progress, options);
-    };
+    RollBackAsTheProgramDoes();
     EXPECT_EQ(InstallOutcome::kRolledBack, RunInstall(m_registry));
     ASSERT_EQ(1, m_ui.rollbacks);
     EXPECT_EQ(InstallFolder(), m_ui.rolledBack.installFolder);
@@ -281,21 +287,7 @@ TEST_F(InstallFlowTest, AnUnfinishedReinstallKeepsTheEarlierFilesAndSaves)
     m_temp.WriteHostFile("home/Games/Test/Game/save/data001.sav", "DATAFILE saved");
     // The picture is missing from the disc: the copy stops there, after Kuv and the manual.
     std::filesystem::remove(m_temp.HostOf("disc/GRP/b.txt"));
-    m_ui.onRollback = [&](const inst::CreatedByRun& created, const inst::UninstallTarget& target) {
-        struct Progress : inst::IUninstallProgress {
-            void SetRange(int) override {}
-            void SetPos(int) override {}
-            void ShowMessage(const char*) override {}
-        } progress;
-        flowtest::FakeInstallerShell shell;
-        inst::CInstallerApp app(shell, m_registry);
-        inst::CAppUninstallHost host(app);
-        inst::UninstallOptions options;
-        options.deleteSaves = true;
-        options.finalMessage = false;
-        options.sleep = [](int) {};
-        inst::RollBackInstall(created, target, host, progress, options);
-    };
+    RollBackAsTheProgramDoes();
     EXPECT_EQ(InstallOutcome::kRolledBack, RunInstall(m_registry));
     EXPECT_EQ("old program", m_temp.ReadHostFile("home/Games/Test/Game/Kuv"));
     EXPECT_EQ("old manual", m_temp.ReadHostFile("home/Games/Test/Game/manual.html"));
