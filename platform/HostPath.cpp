@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/FolderListing.h"
+#include "platform/RegularFile.h"
 #include "platform/Sjis.h"
 #include "platform/TextCodec.h"
 
@@ -255,28 +256,16 @@ FILE* OpenFile(const char* logical, const char* mode)
         errno = ENOENT;
         return nullptr;
     }
-    // Without O_NONBLOCK a FIFO would hold the open until a writer (or reader) came, and nothing
-    // ends that wait but SIGKILL; the kind is checked before anything else is done with it.
-    const int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
+    // A logical name only ever means a file: a FIFO must not hold the open until a writer came.
     struct stat st;
-    int refused = 0;
-    if (fstat(fd, &st) != 0)
-        refused = errno;
-    else if (S_ISDIR(st.st_mode))
-        refused = EISDIR;
-    else if (!S_ISREG(st.st_mode))
-        refused = ENXIO;   // FIFOs, sockets and devices: a logical name only ever means a file
-    const int status = refused == 0 ? fcntl(fd, F_GETFL) : -1;
-    if (refused == 0 && (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 ||
-                         (truncate && ftruncate(fd, 0) != 0))) {
-        refused = errno;
-    }
+    const int fd = OpenRegularFile(host.c_str(), flags, st);
+    if (fd < 0) return nullptr;
+    const int refused = truncate && ftruncate(fd, 0) != 0 ? errno : 0;
     FILE* file = refused == 0 ? fdopen(fd, mode) : nullptr;
     if (file == nullptr) {
-        if (refused == 0) refused = errno;
+        const int error = refused != 0 ? refused : errno;
         close(fd);
-        errno = refused;
+        errno = error;
     }
     return file;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/HostPath.h"
+#include "platform/RegularFile.h"
 
 namespace plat {
 
@@ -20,16 +21,13 @@ bool CInputFile::Open(const char* logical)
     Close();
     std::string host;
     if (logical == nullptr || !ResolvePath(logical, host)) return false;
-    const int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    const int fd = OpenRegularFile(host.c_str(), O_RDONLY | O_NOFOLLOW, st);
+    if (fd < 0) return false;
+    if (st.st_size < 0) {
         close(fd);
         return false;
     }
-    // Regular files never block; the flag only kept the open itself from waiting.
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
     m_size = static_cast<uint64_t>(st.st_size);
     return true;

@@ -29,8 +29,8 @@ bool IsChoiceUp(const CKuvApp& app)
 
 // Whether the next passes of the frame loop have work that no event will bring: something moves
 // or is polled. Waits that end on timers of their own (the click wait, the timed wait) or on the
-// player's input (the message window the player hid, a screen without timed work) are not polled. Whatever else a pass comes to
-// poll (the movie) must keep the frame timer running here.
+// player's input (the message window the player hid, a screen without timed work) are not
+// polled. Whatever else a pass comes to poll (the movie) must keep the frame timer running here.
 bool NeedsFrameTicks(const CKuvApp& app)
 {
     // Deferred commands run on the next pass.
