@@ -7,7 +7,11 @@
 #             window being visible;
 #   message   from the start to the first message standing in full (the picture no longer
 #             changes), in a copy of the sample game that opens on its first scene, against the
-#             bare window being visible;
+#             bare window being visible. Twice: as the game plays it by default (the scene asks
+#             for an 800 ms cross-fade and reveals its text letter by letter, which is the game's
+#             own time, not start-up), and with the player's settings that take those waits out
+#             ("no_use_effect" and "message_no_wait" in config.inf), which leaves what the
+#             engine itself takes to show its first picture and message;
 #   End 0     the whole process of a game whose start script is "End 0" (start, window, close,
 #             exit), against the bare window that ends once it has painted itself.
 # The window is looked for as fast as xwininfo answers; the pictures as fast as xwd and python
@@ -52,6 +56,8 @@ cp -r "$build/sample-game" "$work/first"
 iconv -f CP932 -t UTF-8 "$work/first/SNR/start.txt" | grep -v -e '^Title' -e '^PlayMovie' |
   iconv -f UTF-8 -t CP932 >"$work/first/SNR/start.txt.new"
 mv "$work/first/SNR/start.txt.new" "$work/first/SNR/start.txt"
+cp -r "$work/first" "$work/nowait"
+printf '[text]\r\nmessage_no_wait=1\r\n[system]\r\nno_use_effect=1\r\n' >"$work/nowait/config.inf"
 cp -r "$build/sample-game" "$work/end"
 # The script goes on after End (the close comes later): a click wait keeps it from running off
 # its end, which would be an error.
@@ -146,23 +152,26 @@ PY
 kuv_env=(env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="$audio" XDG_RUNTIME_DIR="$work/runtime")
 watch() { python3 "$work/watch.py" "$@"; }
 
-declare -a kw km ke bw be
+declare -a kw km kn ke bw be
 for round in $(seq "$rounds"); do
   rm -rf "$work/config"
   read -r w m < <(watch message "$work/first" Kuv "${kuv_env[@]}" XDG_CONFIG_HOME="$work/config" "$kuv") ||
     { echo "Kuv did not show its first message" >&2; exit 1; }
+  rm -rf "$work/config"
+  read -r _ n < <(watch message "$work/nowait" Kuv "${kuv_env[@]}" XDG_CONFIG_HOME="$work/config" "$kuv") ||
+    { echo "Kuv did not show its first message without waits" >&2; exit 1; }
   b=$(watch window "$work" BareQtWindow "$bare") || { echo "the bare window did not show" >&2; exit 1; }
   e=$(watch exit "$work/end" Kuv "${kuv_env[@]}" XDG_CONFIG_HOME="$work/config" "$kuv") ||
     { echo "Kuv with End 0 did not end" >&2; exit 1; }
   f=$(watch exit "$work" BareQtWindow "$bare" --quit-when-shown) || { echo "the bare window did not end" >&2; exit 1; }
-  kw+=("$w"); km+=("$m"); ke+=("$e"); bw+=("$b"); be+=("$f")
-  printf 'round %d: Kuv window %4d ms, message %4d ms, End 0 %4d ms | bare window %4d ms, whole %4d ms\n' \
-    "$round" "$w" "$m" "$e" "$b" "$f"
+  kw+=("$w"); km+=("$m"); kn+=("$n"); ke+=("$e"); bw+=("$b"); be+=("$f")
+  printf 'round %d: Kuv window %4d ms, message %4d ms (without waits %4d ms), End 0 %4d ms | bare window %4d ms, whole %4d ms\n' \
+    "$round" "$w" "$m" "$n" "$e" "$b" "$f"
 done
 
-python3 - "${kw[*]}" "${km[*]}" "${ke[*]}" "${bw[*]}" "${be[*]}" <<'PY'
+python3 - "${kw[*]}" "${km[*]}" "${kn[*]}" "${ke[*]}" "${bw[*]}" "${be[*]}" <<'PY'
 import statistics, sys
-kw, km, ke, bw, be = ([int(v) for v in a.split()] for a in sys.argv[1:6])
+kw, km, kn, ke, bw, be = ([int(v) for v in a.split()] for a in sys.argv[1:7])
 med = statistics.median
 def ratios(a, b):
     return [x / y for x, y in zip(a, b)]
@@ -170,5 +179,6 @@ print(f"medians over {len(kw)} rounds:")
 print(f"  bare Qt window visible:        {med(bw):6.0f} ms; its whole process {med(be):.0f} ms")
 print(f"  Kuv window visible:            {med(kw):6.0f} ms  ratio {med(ratios(kw, bw)):.2f}x (min {min(ratios(kw, bw)):.2f}, max {max(ratios(kw, bw)):.2f})")
 print(f"  Kuv first message settled:     {med(km):6.0f} ms  ratio {med(ratios(km, bw)):.2f}x (min {min(ratios(km, bw)):.2f}, max {max(ratios(km, bw)):.2f})")
+print(f"    without the game's waits:    {med(kn):6.0f} ms  ratio {med(ratios(kn, bw)):.2f}x (min {min(ratios(kn, bw)):.2f}, max {max(ratios(kn, bw)):.2f})")
 print(f"  Kuv whole process with End 0:  {med(ke):6.0f} ms  ratio {med(ratios(ke, be)):.2f}x to the bare window's whole process")
 PY

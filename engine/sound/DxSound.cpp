@@ -8,6 +8,7 @@
 #include "engine/sound/Sound.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/ThreadName.h"
 #include "platform/audio/AudioOutput.h"
 
 namespace kuv {
@@ -303,6 +304,7 @@ int32_t CDxSound::GetQueuedCount() const
 
 void CDxSound::CollectThread()
 {
+    plat::NameThisThread("KuvSoundCollect");
     uint32_t timeout = plat::kWaitInfinite;
     while (!m_stopCollector) {
         m_collectEvent.Wait(timeout);

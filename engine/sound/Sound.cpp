@@ -8,6 +8,7 @@
 #include "engine/sound/SoundFade.h"
 #include "engine/sound/SoundVolume.h"
 #include "platform/Clock.h"
+#include "platform/ThreadName.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioGain.h"
 #include "platform/audio/AudioMixer.h"
@@ -427,6 +428,7 @@ int32_t CSound::GetAttenuation() const
 
 void CSound::StreamThread()
 {
+    plat::NameThisThread("KuvSoundStream");
     const std::vector<plat::CEvent*> events = {&m_notify[0], &m_notify[1], &m_notify[2], &m_notify[3]};
     while (!m_stopThreads) {
         const int woken = plat::WaitForAny(events);
@@ -452,6 +454,7 @@ void CSound::StreamThread()
 
 void CSound::FadeThread()
 {
+    plat::NameThisThread("KuvSoundFade");
     while (!m_stopThreads) {
         uint32_t timeout = plat::kWaitInfinite;
         {

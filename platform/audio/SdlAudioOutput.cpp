@@ -5,6 +5,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/ThreadName.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SdlAudioSubsystem.h"
 
@@ -70,6 +71,7 @@ bool CSdlAudioOutput::WaitUntilOpened()
 
 void CSdlAudioOutput::Run()
 {
+    NameThisThread("KuvAudioDevice");
     std::unique_lock<std::mutex> lock(m_lock);
     while (!m_quit) {
         if (m_wantOpen && m_device == 0 && !m_failed) {
