@@ -1,5 +1,6 @@
 #include "platform/Event.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace plat {
@@ -21,22 +22,14 @@ std::mutex& CEvent::Lock()
     return lock;
 }
 
-std::condition_variable& CEvent::Changed()
-{
-    static std::condition_variable changed;
-    return changed;
-}
-
 CEvent::CEvent(bool initiallySet) : m_set(initiallySet) {}
 
 void CEvent::Set()
 {
-    {
-        std::lock_guard<std::mutex> guard(Lock());
-        m_set = true;
-    }
-    // Waiters on other events wake too and go back to sleep; the groups here are small.
-    Changed().notify_all();
+    std::lock_guard<std::mutex> guard(Lock());
+    m_set = true;
+    // Under the lock: a waiter leaves the list only under it, so none is gone yet.
+    for (Waiter* waiter : m_waiters) waiter->woken.notify_one();
 }
 
 void CEvent::Reset()
@@ -53,13 +46,7 @@ bool CEvent::IsSet() const
 
 bool CEvent::Wait(uint32_t timeoutMs)
 {
-    std::unique_lock<std::mutex> lock(Lock());
-    auto isSet = [this] { return m_set; };
-    if (timeoutMs == kWaitInfinite) {
-        Changed().wait(lock, isSet);
-        return true;
-    }
-    return Changed().wait_until(lock, DeadlineAfter(timeoutMs), isSet);
+    return WaitForAny({this}, timeoutMs) == 0;
 }
 
 int WaitForAny(const std::vector<CEvent*>& events, uint32_t timeoutMs)
@@ -80,10 +67,20 @@ int WaitForAny(const std::vector<CEvent*>& events, uint32_t timeoutMs)
         return false;
     };
     std::unique_lock<std::mutex> lock(CEvent::Lock());
+    if (firstSet()) return found;
+    CEvent::Waiter waiter;
+    for (CEvent* event : events) {
+        if (event != nullptr) event->m_waiters.push_back(&waiter);
+    }
     if (timeoutMs == kWaitInfinite) {
-        CEvent::Changed().wait(lock, firstSet);
+        waiter.woken.wait(lock, firstSet);
     } else {
-        CEvent::Changed().wait_until(lock, DeadlineAfter(timeoutMs), firstSet);
+        waiter.woken.wait_until(lock, DeadlineAfter(timeoutMs), firstSet);
+    }
+    for (CEvent* event : events) {
+        if (event == nullptr) continue;
+        std::vector<CEvent::Waiter*>& list = event->m_waiters;
+        list.erase(std::find(list.begin(), list.end(), &waiter));
     }
     return found;
 }

@@ -24,11 +24,14 @@ public:
 
 private:
     friend int WaitForAny(const std::vector<CEvent*>& events, uint32_t timeoutMs);
-    // Every event shares one lock and one condition, so a wait on several events sees a Set
-    // on any of them without races between separate locks.
+    struct Waiter {
+        std::condition_variable woken;
+    };
+    // Every event shares one lock, so a wait on several events sees a Set on any of them without
+    // races between separate locks; a Set wakes only the threads waiting on that event.
     static std::mutex& Lock();
-    static std::condition_variable& Changed();
     bool m_set;
+    std::vector<Waiter*> m_waiters;   // under Lock()
 };
 
 // Index of the first set event among events (lowest index wins when several are set), or -1

@@ -1,6 +1,12 @@
 #include "platform/Event.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -124,6 +130,48 @@ TEST(EventTest, WaitForAnyWithoutEventsReturnsAtOnce)
     EXPECT_EQ(plat::WaitForAny({}), -1);
     EXPECT_EQ(plat::WaitForAny({nullptr, nullptr}), -1);
     EXPECT_LT(MsSince(start), 1000);
+}
+
+// How often a thread of this process went to sleep of its own accord so far.
+long VoluntarySwitches(long tid)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    }
+    return -1;
+}
+
+TEST(EventTest, ASetWakesOnlyTheThreadsWaitingOnThatEvent)
+{
+    plat::CEvent other;
+    plat::CEvent mine;
+    plat::CEvent done;
+    std::atomic<long> tid{0};
+    std::thread waiter([&] {
+        tid = static_cast<long>(syscall(SYS_gettid));
+        EXPECT_EQ(plat::WaitForAny({&mine, &done}), 1);
+    });
+    while (tid == 0) std::this_thread::yield();
+    // Asleep in its wait: its count no longer moves.
+    long before = VoluntarySwitches(tid);
+    for (long now = -2; now != before;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        now = before;
+        before = VoluntarySwitches(tid);
+    }
+    for (int i = 0; i < 100; ++i) {
+        other.Set();
+        other.Reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const long after = VoluntarySwitches(tid);
+    done.Set();
+    waiter.join();
+    ASSERT_GE(before, 0);
+    // A hundred sets of another event would each have woken it; a stray wake-up is allowed.
+    EXPECT_LE(after - before, 5);
 }
 
 }  // namespace
