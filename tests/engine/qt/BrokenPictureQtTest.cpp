@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include <QMessageBox>
 
 #include "engine/Input.h"
 #include "engine/app/KuvApp.h"
 #include "engine/data/FileCtrl.h"
-#include "platform/qt/GameMessageBox.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/qt/QtGameFolder.h"
+#include "tests/engine/qt/RecordedBoxes.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -68,11 +67,7 @@ TEST_P(BrokenPictureQtTest, OneBoxNamesThePictureThenTheScriptError)
     dir.WriteHostFile("GRP1/BROKEN.png", "this is no picture at all, only some words");
     dir.WriteHostFile("SNR/start.txt", GetParam().script);
     if (GetParam().messageWindowParts) CopyMessageWindowParts(dir);
-    std::vector<std::string> boxes;
-    plat::SetMessageBoxHookForTesting([&boxes](QMessageBox& box) {
-        boxes.push_back(box.text().toStdString());
-        return QMessageBox::Ok;
-    });
+    testsupport::RecordedBoxes boxes;
 
     testsupport::TempFolderQtAppPlatform platform(dir);
     kuv::CKuvApp app;
@@ -82,11 +77,10 @@ TEST_P(BrokenPictureQtTest, OneBoxNamesThePictureThenTheScriptError)
     }
 
     const std::vector<std::string> expected = {GetParam().firstBox, "ERR_RUN_SPT_CMD"};
-    EXPECT_EQ(boxes, expected) << "log: " << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(boxes.texts, expected) << "log: " << ::testing::PrintToString(log.lines);
 
     app.ExitInstance();
     app.SetPlatform(nullptr);
-    plat::SetMessageBoxHookForTesting(nullptr);
     org::g_Input.ReleaseAllKeys();
 }
 

@@ -6,15 +6,14 @@
 #include <vector>
 
 #include <QImage>
-#include <QMessageBox>
 
 #include "engine/Input.h"
 #include "engine/app/KuvApp.h"
-#include "platform/qt/GameMessageBox.h"
 #include "platform/qt/QtGameWindow.h"
 #include "tests/engine/ImageFixtures.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/qt/QtGameFolder.h"
+#include "tests/engine/qt/RecordedBoxes.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
 #include "tests/support/ArchiveWriter.h"
 
@@ -37,11 +36,7 @@ TEST(GameFolderPicturesQtTest, PicturesInTheGameFoldersGrpFolderAreShown)
     dir.WriteHostFile("SNR/start.txt", "[start]\r\nGrpLoad 0, 0, 0, \"LEFT_HALF\"\r\n"
                                        "GrpLoad 1, 400, 0, \"RIGHT_HALF\"\r\nGrpDraw 0, 0, 1\r\nCLK 0\r\n");
 
-    std::vector<std::string> boxes;   // a picture that cannot be found is named in a box
-    plat::SetMessageBoxHookForTesting([&boxes](QMessageBox& box) {
-        boxes.push_back(box.text().toStdString());
-        return QMessageBox::Ok;
-    });
+    testsupport::RecordedBoxes boxes;   // a picture that cannot be found is named in a box
 
     testsupport::TempFolderQtAppPlatform platform(dir);
     kuv::CKuvApp app;
@@ -50,7 +45,7 @@ TEST(GameFolderPicturesQtTest, PicturesInTheGameFoldersGrpFolderAreShown)
     for (int pass = 0; pass < 10 && app.OnIdle(0) != 0; ++pass) {
     }
     EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK)) << ::testing::PrintToString(log.lines);
-    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
 
     auto* gameWindow = dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow());
     ASSERT_NE(gameWindow, nullptr);
@@ -60,7 +55,6 @@ TEST(GameFolderPicturesQtTest, PicturesInTheGameFoldersGrpFolderAreShown)
 
     app.ExitInstance();
     app.SetPlatform(nullptr);
-    plat::SetMessageBoxHookForTesting(nullptr);
     org::g_Input.ReleaseAllKeys();
 }
 

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMessageBox>
 #include <QPixmap>
 
 #include "engine/BuildSettings.h"
@@ -18,10 +17,10 @@
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainWnd.h"
 #include "engine/data/FileCtrl.h"
-#include "platform/qt/GameMessageBox.h"
 #include "platform/qt/QtGameWindow.h"
 #include "tests/engine/SampleGameFiles.h"
 #include "tests/engine/qt/QtGameFolder.h"
+#include "tests/engine/qt/RecordedBoxes.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
 #include "tests/support/ScopedEnv.h"
 
@@ -40,11 +39,7 @@ TEST(MovieQtTest, TheMovieShowsInItsRectangleAndTheScriptGoesOnAfterItsEnd)
     game.dir.WriteHostFile("System/DirectShow.so", testsupport::SampleGameFile("System/DirectShow.so"));
     game.dir.WriteHostFile("OPENING.mpg", testsupport::SampleGameFile("OPENING.mpg"));
     game.dir.WriteHostFile("SNR/start.txt", "[start]\r\nPlayMovie 100, 100, 500, 400, \"OPENING.mpg\"\r\n一\r\n");
-    std::vector<std::string> boxes;
-    plat::SetMessageBoxHookForTesting([&boxes](QMessageBox& box) {
-        boxes.push_back(box.text().toStdString());
-        return QMessageBox::Ok;
-    });
+    testsupport::RecordedBoxes boxes;
 
     testsupport::TempFolderQtAppPlatform platform(game.dir);
     kuv::CKuvApp app;
@@ -75,11 +70,10 @@ TEST(MovieQtTest, TheMovieShowsInItsRectangleAndTheScriptGoesOnAfterItsEnd)
     EXPECT_FALSE(app.GetMainWnd()->IsMoviePlaying());
     EXPECT_EQ(app.GetMovieCount(), 0u);
     EXPECT_FALSE(IsMovieGreen(shown().pixel(150, 150)));
-    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
 
     app.ExitInstance();
     app.SetPlatform(nullptr);
-    plat::SetMessageBoxHookForTesting(nullptr);
     org::g_Input.ReleaseAllKeys();
 }
 
@@ -95,11 +89,7 @@ TEST(MovieQtTest, TheSampleGamePlaysItsOpeningAfterTheTitle)
     for (const char* name : {"Kuv.inf", "System/Graphic.so", "System/DirectShow.so"}) {
         dir.WriteHostFile(name, testsupport::SampleGameFile(name));
     }
-    std::vector<std::string> boxes;
-    plat::SetMessageBoxHookForTesting([&boxes](QMessageBox& box) {
-        boxes.push_back(box.text().toStdString());
-        return QMessageBox::Ok;
-    });
+    testsupport::RecordedBoxes boxes;
 
     testsupport::TempFolderQtAppPlatform platform(dir);
     kuv::CKuvApp app;
@@ -124,11 +114,10 @@ TEST(MovieQtTest, TheSampleGamePlaysItsOpeningAfterTheTitle)
     EXPECT_TRUE(menusGreyed);
     EXPECT_EQ(org::ToStdString(app.GetLastMessage()), "Kuvへようこそ。これはサンプルゲームです。");
     EXPECT_TRUE(app.IsMenuEnabled(1));   // the script's own menu lines after the movie
-    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
 
     app.ExitInstance();
     app.SetPlatform(nullptr);
-    plat::SetMessageBoxHookForTesting(nullptr);
     kuv::CFileCtrl::ResetForTesting();
     org::g_Input.ReleaseAllKeys();
 }
