@@ -24,8 +24,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-source scripts/packages.sh
-scripts/install-deps.sh "${KUV_BUILD_PACKAGES[@]}" "${KUV_RUN_PACKAGES[@]}" "${KUV_IDLE_BENCH_PACKAGES[@]}"
+source bench/support/x-session.sh
 
 build=${1:-build/run}
 seconds=${KUV_IDLE_SECONDS:-10}
@@ -53,12 +52,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUV_BUILD_TESTS=OFF -DKUV_BUILD_BENCH=OFF \
-    >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
-fi
-cmake --build "$build" -j "$(nproc)" --target Kuv sample_game >"$work/build.log" 2>&1 ||
-  { cat "$work/build.log" >&2; exit 1; }
+bench_build "$build" Kuv sample_game
 kuv=$root/$build/engine/main/Kuv
 
 # A copy of the game for each start, and settings folders of its own: every run is a first
@@ -69,44 +63,28 @@ cp -r "$build/sample-game" "$work/silent"
 rm -f "$work/silent/BGM/M09_intro.ogg" "$work/silent/BGM/M09_loop.ogg"
 iconv -f CP932 -t UTF-8 "$work/game/SNR/start.txt" | grep -v '^BGM2_P' | iconv -f UTF-8 -t CP932 >"$work/silent/SNR/start.txt"
 
-# Xvfb picks a free display itself and writes its number to fd 3 once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+bench_start_xvfb
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # "<screen> <digest>": "title" while the title's start button shows, "message" once the first
 # message is up (the sky of the opening picture at the top of the game surface and white text in
 # the message window's text rows), else "waiting"; the digest of the picture tells whether it
-# still changes. The surface is the bottom 800 x 600 of the window, below the menu bar.
+# still changes.
 screen_state() {
-  xwd -silent -id "$1" | python3 -c '
-import hashlib, struct, sys
-d = sys.stdin.buffer.read()
-h = struct.unpack(">25I", d[:100])
-size, width, height, order, bpl, ncolors = h[0], h[4], h[5], h[7], h[12], h[19]
-if h[11] != 32 or width < 800 or height < 600:
+  xwd -silent -id "$1" | PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/bench/support" python3 -c '
+import sys
+from xwd_surface import first_message_shown, surface
+picture = surface(sys.stdin.buffer.read())
+if picture is None:
     print("none")
     sys.exit()
-start = size + ncolors * 12
-top = height - 600
-def rgb(x, y):
-    p = start + (top + y) * bpl + x * 4
-    v = int.from_bytes(d[p:p + 4], "little" if order == 0 else "big")
-    return (v >> 16) & 255, (v >> 8) & 255, v & 255
-sky = rgb(400, 0) == (0x46, 0x82, 0xD2)
-text = sum(1 for y in range(470, 600, 2) for x in range(0, 800, 2) if min(rgb(x, y)) >= 240)
+rgb, digest = picture
 # The start button in any of its looks (normal, hover, pressed), give or take the rounding of the blend.
 near = lambda a, b: all(abs(x - y) <= 4 for x, y in zip(a, b))
 start_button = any(near(rgb(310, 305), look) for look in ((70, 110, 200), (120, 160, 250), (35, 55, 100)))
-name = "message" if sky and text >= 50 else "title" if start_button else "waiting"
-print(name + " " + hashlib.sha1(d[start:]).hexdigest())
+name = "message" if first_message_shown(rgb, 2, 50) else "title" if start_button else "waiting"
+print(name + " " + digest)
 '
 }
 

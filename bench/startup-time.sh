@@ -26,8 +26,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-source scripts/packages.sh
-scripts/install-deps.sh "${KUV_BUILD_PACKAGES[@]}" "${KUV_RUN_PACKAGES[@]}" "${KUV_IDLE_BENCH_PACKAGES[@]}"
+source bench/support/x-session.sh
 
 build=${1:-build/run}
 rounds=${KUV_START_ROUNDS:-7}
@@ -41,12 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUV_BUILD_TESTS=OFF -DKUV_BUILD_BENCH=OFF \
-    >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
-fi
-cmake --build "$build" -j "$(nproc)" --target Kuv sample_game BareQtWindow >"$work/build.log" 2>&1 ||
-  { cat "$work/build.log" >&2; exit 1; }
+bench_build "$build" Kuv sample_game BareQtWindow
 kuv=$root/$build/engine/main/Kuv
 bare=$root/$build/bench/reference/BareQtWindow
 
@@ -65,20 +59,14 @@ printf '[start]\r\nEnd 0\r\nCLK 0\r\n' >"$work/end/SNR/start.txt"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+bench_start_xvfb
 
 cat >"$work/watch.py" <<'PY'
 # watch.py WHAT FOLDER CLASS COMMAND...: starts COMMAND in FOLDER and prints milliseconds from the
 # start to what WHAT names: "window" (its top-level window of CLASS, 800 wide, viewable),
 # "message" (also the first message standing in full) or "exit" (the process ended).
-import hashlib, os, re, struct, subprocess, sys, time
+import os, re, subprocess, sys, time
+from xwd_surface import first_message_shown, surface
 
 what, folder, klass, command = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
 t0 = time.monotonic()
@@ -89,22 +77,12 @@ def run(*args):
     return subprocess.run(args, capture_output=True).stdout
 
 def state(window):
-    d = run("xwd", "-silent", "-id", window)
-    if len(d) < 100:
+    picture = surface(run("xwd", "-silent", "-id", window))
+    if picture is None:
         return None
-    h = struct.unpack(">25I", d[:100])
-    size, width, height, order, bpl, ncolors = h[0], h[4], h[5], h[7], h[12], h[19]
-    if h[11] != 32 or width < 800 or height < 600:
-        return None
-    start = size + ncolors * 12
-    top = height - 600
-    def rgb(x, y):
-        p = start + (top + y) * bpl + x * 4
-        v = int.from_bytes(d[p:p + 4], "little" if order == 0 else "big")
-        return (v >> 16) & 255, (v >> 8) & 255, v & 255
-    sky = rgb(400, 0) == (0x46, 0x82, 0xD2)
-    text = sum(1 for y in range(470, 600, 4) for x in range(0, 800, 4) if min(rgb(x, y)) >= 240)
-    return ("message" if sky and text >= 12 else "waiting"), hashlib.sha1(d[start:]).hexdigest()
+    rgb, digest = picture
+    # Every fourth point: the picture is looked at as often as it can be.
+    return ("message" if first_message_shown(rgb, 4, 12) else "waiting"), digest
 
 pattern = re.compile(r'^\s*(0x[0-9a-f]+) .*\("' + re.escape(klass) + r'" "[^"]*"\).* 800x\d+\+', re.I)
 window = None
@@ -150,7 +128,7 @@ print(result if what != "message" else f"{visible} {result}")
 PY
 
 kuv_env=(env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER="$audio" XDG_RUNTIME_DIR="$work/runtime")
-watch() { python3 "$work/watch.py" "$@"; }
+watch() { PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/bench/support" python3 "$work/watch.py" "$@"; }
 
 declare -a kw km kn ke bw be
 for round in $(seq "$rounds"); do
