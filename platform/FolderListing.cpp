@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 #include <utility>
 
 #include <dirent.h>
@@ -12,6 +10,7 @@
 
 #include "platform/FileStamp.h"
 #include "platform/Sjis.h"
+#include "platform/StampedCache.h"
 #include "platform/TextCodec.h"
 
 namespace plat {
@@ -49,46 +48,10 @@ bool IsRealFolder(const std::string& hostFolder, const dirent& entry)
 
 // The kept listings, by host folder. Folders are few (the game's data folders and what the
 // searches below them pass), so the least recently used one goes when the set is full.
-constexpr size_t kMaxKeptFolders = 64;
-
-struct KeptListing {
-    FileStamp stamp;
-    std::shared_ptr<const FolderListing> listing;
-    uint64_t lastUse = 0;
-};
-
-struct KeptListings {
-    std::mutex lock;
-    std::unordered_map<std::string, KeptListing> byFolder;
-    uint64_t uses = 0;
-};
-
-KeptListings& Kept()
+CStampedCache<std::string, FolderListing>& Kept()
 {
-    static KeptListings kept;
+    static CStampedCache<std::string, FolderListing> kept(64);
     return kept;
-}
-
-std::shared_ptr<const FolderListing> FindKept(const std::string& hostFolder, const FileStamp& stamp)
-{
-    KeptListings& kept = Kept();
-    std::lock_guard<std::mutex> guard(kept.lock);
-    const auto found = kept.byFolder.find(hostFolder);
-    if (found == kept.byFolder.end() || found->second.stamp != stamp) return nullptr;
-    found->second.lastUse = ++kept.uses;
-    return found->second.listing;
-}
-
-void Keep(const std::string& hostFolder, const FileStamp& stamp, std::shared_ptr<const FolderListing> listing)
-{
-    KeptListings& kept = Kept();
-    std::lock_guard<std::mutex> guard(kept.lock);
-    if (kept.byFolder.size() >= kMaxKeptFolders && kept.byFolder.count(hostFolder) == 0) {
-        const auto oldest = std::min_element(kept.byFolder.begin(), kept.byFolder.end(),
-                                             [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-        kept.byFolder.erase(oldest);
-    }
-    kept.byFolder[hostFolder] = KeptListing{stamp, std::move(listing), ++kept.uses};
 }
 
 }  // namespace
@@ -181,11 +144,11 @@ std::shared_ptr<const FolderListing> GetFolderListing(const std::string& hostFol
     struct stat st;
     if (stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
     const FileStamp stamp = StampOf(st);
-    if (std::shared_ptr<const FolderListing> kept = FindKept(hostFolder, stamp)) return kept;
+    if (std::shared_ptr<const FolderListing> kept = Kept().Find(hostFolder, stamp)) return kept;
 
     auto listing = std::make_shared<FolderListing>();
     if (!listing->Read(hostFolder)) return nullptr;
-    if (IsSettled(stamp, clock)) Keep(hostFolder, stamp, listing);
+    if (IsSettled(stamp, clock)) Kept().Keep(hostFolder, stamp, listing);
     return listing;
 }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <map>
 #include <utility>
 
 #include "engine/ErrLog.h"
 #include "platform/Sjis.h"
+#include "platform/StampedCache.h"
 
 namespace kuv {
 
@@ -72,47 +71,10 @@ namespace {
 
 // The kept indexes, by the archive file's device and inode. Archives are few (a handful of
 // ".dat" files per game), so the least recently used one goes when the set is full.
-constexpr size_t kMaxKeptArchives = 32;
-
-struct KeptIndex {
-    plat::FileStamp stamp;
-    std::shared_ptr<const CArchiveIndex> index;
-    uint64_t lastUse = 0;
-};
-
-struct KeptIndexes {
-    std::mutex lock;
-    std::map<std::pair<uint64_t, uint64_t>, KeptIndex> byFile;
-    uint64_t uses = 0;
-};
-
-KeptIndexes& Kept()
+plat::CStampedCache<std::pair<uint64_t, uint64_t>, CArchiveIndex>& Kept()
 {
-    static KeptIndexes kept;
+    static plat::CStampedCache<std::pair<uint64_t, uint64_t>, CArchiveIndex> kept(32);
     return kept;
-}
-
-std::shared_ptr<const CArchiveIndex> FindKept(const plat::FileStamp& stamp)
-{
-    KeptIndexes& kept = Kept();
-    std::lock_guard<std::mutex> guard(kept.lock);
-    const auto found = kept.byFile.find({stamp.device, stamp.inode});
-    if (found == kept.byFile.end() || found->second.stamp != stamp) return nullptr;
-    found->second.lastUse = ++kept.uses;
-    return found->second.index;
-}
-
-void Keep(const plat::FileStamp& stamp, std::shared_ptr<const CArchiveIndex> index)
-{
-    KeptIndexes& kept = Kept();
-    std::lock_guard<std::mutex> guard(kept.lock);
-    const std::pair<uint64_t, uint64_t> key{stamp.device, stamp.inode};
-    if (kept.byFile.size() >= kMaxKeptArchives && kept.byFile.count(key) == 0) {
-        const auto oldest = std::min_element(kept.byFile.begin(), kept.byFile.end(),
-                                             [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-        kept.byFile.erase(oldest);
-    }
-    kept.byFile[key] = KeptIndex{stamp, std::move(index), ++kept.uses};
 }
 
 }  // namespace
@@ -121,12 +83,13 @@ EArchiveLookup LookUpKeptArchiveEntry(IArchiveSource& source, const plat::FileSt
                                       const char* request, ArchiveEntryWindow& window)
 {
     if (!plat::IsSettled(stamp, clock)) return LookUpArchiveEntry(source, request, window);
-    std::shared_ptr<const CArchiveIndex> index = FindKept(stamp);
+    const std::pair<uint64_t, uint64_t> file{stamp.device, stamp.inode};
+    std::shared_ptr<const CArchiveIndex> index = Kept().Find(file, stamp);
     if (index == nullptr) {
         auto built = std::make_shared<CArchiveIndex>();
         if (!built->Build(source)) return EArchiveLookup::kMalformed;
         index = built;
-        Keep(stamp, std::move(built));
+        Kept().Keep(file, stamp, std::move(built));
     }
     return index->LookUp(request, window);
 }
