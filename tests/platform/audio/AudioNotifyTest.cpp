@@ -7,19 +7,14 @@
 
 #include "platform/Event.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/NullAudioOutput.h"
 #include "tests/platform/audio/MixerFixtures.h"
 
 namespace {
 
 using audiotest::CountingBuffer;
 
-class AudioNotifyTest : public ::testing::Test {
+class AudioNotifyTest : public audiotest::MixedOutputTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(output.Start(&mixer)); }
-
-    plat::CAudioMixer mixer;
-    plat::CNullAudioOutput output;
     plat::CEvent at0, at10, at50, at99, stopped;
 };
 

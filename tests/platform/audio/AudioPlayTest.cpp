@@ -6,25 +6,15 @@
 
 #include "platform/Event.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/NullAudioOutput.h"
 #include "tests/platform/audio/MixerFixtures.h"
 
 namespace {
 
 using audiotest::CountingBuffer;
-using audiotest::FramesHeard;
 using audiotest::Frames;
 using audiotest::operator+;
 
-class AudioPlayTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(output.Start(&mixer)); }
-
-    std::vector<int32_t> Heard(uint32_t frames) { return FramesHeard(output.Mix(frames)); }
-
-    plat::CAudioMixer mixer;
-    plat::CNullAudioOutput output;
-};
+class AudioPlayTest : public audiotest::MixedOutputTest {};
 
 TEST_F(AudioPlayTest, PlayMovesTheCursorAndStopHoldsIt)
 {

@@ -1,12 +1,15 @@
-// Buffers with known contents for the mixer tests.
+// Buffers with known contents for the mixer tests, and a fixture that drives a mixer itself.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/NullAudioOutput.h"
 
 namespace audiotest {
 
@@ -75,5 +78,16 @@ inline std::vector<int32_t> operator+(std::vector<int32_t> a, const std::vector<
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+// A mixer fed to an output that the test itself drives; Heard mixes the next frames.
+class MixedOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(output.Start(&mixer)); }
+
+    std::vector<int32_t> Heard(uint32_t frames) { return FramesHeard(output.Mix(frames)); }
+
+    plat::CAudioMixer mixer;
+    plat::CNullAudioOutput output;
+};
 
 }  // namespace audiotest
