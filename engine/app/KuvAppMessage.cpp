@@ -203,9 +203,10 @@ void CKuvApp::SetMode(int mode, bool on)
             if (!IsSkip()) m_wait[WAIT_CLICK] = delay > 0 ? 1 : 0;
         } else {
             if (m_mainWnd != nullptr) m_mainWnd->KillWaitClick();
-            // A choice that is up is served without a click wait.
+            // A choice that is up is served without a click wait, and so is an empty window:
+            // nothing on screen would tell the player a click is awaited.
             if (!IsSkip() && m_sptCtrl && !m_sptCtrl->GetSelect().IsSelectActive() && m_mainWnd != nullptr &&
-                m_mainWnd->IsMesWndOpen()) {
+                m_mainWnd->IsMesWndShowingMessage()) {
                 m_wait[WAIT_CLICK] = 1;
             }
         }

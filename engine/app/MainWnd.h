@@ -96,6 +96,8 @@ public:
     void UpdateMesWnd(bool show, int32_t fadeMs);
     bool ClearMesWndText();
     bool IsMesWndOpen() const;
+    // Open and holding a message; a window set up again has no text until the next message.
+    bool IsMesWndShowingMessage() const;
     void SetMesWndButton(int button, bool enable);
     void DrawMesWndButton(int button, int state);
     void SetMesWndMode(int32_t revealSpeed);

@@ -67,6 +67,11 @@ bool CMainWnd::IsMesWndOpen() const
     return m_pMesWnd != nullptr && m_pMesWnd->IsOpen();
 }
 
+bool CMainWnd::IsMesWndShowingMessage() const
+{
+    return IsMesWndOpen() && m_pMesWnd->GetText().GetStrLength() > 0;
+}
+
 bool CMainWnd::IsMesWndHiddenByPlayer() const
 {
     return m_pMesWnd != nullptr && m_pMesWnd->IsOpen() && !m_pMesWnd->IsShown();

@@ -244,10 +244,17 @@ TEST_F(KuvAppMesWndChoiceTest, AChoiceIsServedOnTicksAndAutoModeOffSetsNoClickWa
     EXPECT_EQ(app.OnIdle(0), 0);
     EXPECT_TRUE(platform.window->IsTimerRunning(kuv::TIMER_SLOT_FRAME));
 
+    // Back at the text: without a message nothing asks for a click; with one the script waits.
     choice.Release();
     app.SetMode(0, true);
     app.SetMode(0, false);
-    EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK));   // back at the text: the script waits for a click
+    EXPECT_FALSE(app.GetWait(kuv::WAIT_CLICK));
+    ASSERT_TRUE(app.SetMessage("選んだ", true, true, true, true, true, true));
+    app.GetMainWnd()->FinishReveal();
+    ASSERT_FALSE(app.GetWait(kuv::WAIT_TEXT));
+    app.SetMode(0, true);
+    app.SetMode(0, false);
+    EXPECT_TRUE(app.GetWait(kuv::WAIT_CLICK));
 }
 
 // A script that shows a scene with a character in slot 1 under the message window.

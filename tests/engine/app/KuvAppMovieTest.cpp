@@ -10,6 +10,7 @@
 #include "engine/BuildSettings.h"
 #include "engine/ErrLog.h"
 #include "engine/app/MainMenu.h"
+#include "engine/app/MainWnd.h"
 #include "engine/app/MovCtrl.h"
 #include "platform/DynLib.h"
 #include "tests/engine/app/KuvAppFixture.h"
@@ -415,6 +416,34 @@ TEST_F(KuvAppMovieScriptTest, AClickStopsTheMovieAndTheScriptGoesOnAfterIt)
     EXPECT_EQ(org::ToStdString(app.GetLastMessage()), "一");
     EXPECT_EQ(state->alive, 0);
     EXPECT_TRUE(platform.window->messageBoxes.empty());
+}
+
+// A script that sets its message window up again (the text goes, the window stays open) and
+// then plays a movie: the movie's end of auto mode sets no click wait on the empty window, so the
+// next message follows the movie without a click nobody could see a reason for.
+class KuvAppMovieAfterNewMesWndTest : public KuvAppMovieTest {
+protected:
+    void WriteGameFiles() override
+    {
+        KuvAppMovieTest::WriteGameFiles();
+        testsupport::WriteSamplePictures(dir);
+    }
+    std::string StartScript() const override
+    {
+        return std::string("[start]\r\n") + testsupport::kSampleSetMesWnd + "一\r\n" + testsupport::kSampleSetMesWnd +
+               "PlayMovie 0, 0, 800, 600, \"op.mpg\"\r\n二\r\n";
+    }
+};
+
+TEST_F(KuvAppMovieAfterNewMesWndTest, TheNextMessageFollowsTheMovieWithoutAClick)
+{
+    ASSERT_TRUE(RunLoopUntil([&] { return AtClickWait(); }));
+    EXPECT_EQ(org::ToStdString(app.GetLastMessage()), "一");
+    Click();
+    ASSERT_TRUE(RunLoopUntil([&] { return app.GetWait(kuv::WAIT_MOVIE); }));
+    EXPECT_FALSE(app.GetMainWnd()->IsMesWndShowingMessage());
+    state->EndMovies();
+    EXPECT_TRUE(RunLoopUntil([&] { return org::ToStdString(app.GetLastMessage()) == "二"; }));
 }
 
 // Editions without movies have no controller: a request goes on at once, whatever is installed.
