@@ -12,8 +12,10 @@ KUV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-goth
 KUV_TEST_PACKAGES+=(dbus-daemon)
 # The setup program's shortcuts are checked with desktop-file-validate.
 KUV_TEST_PACKAGES+=(desktop-file-utils)
-# What the engine needs at run time besides its build: the fonts that stand in for the Windows faces.
-KUV_RUN_PACKAGES=(fonts-ipafont-gothic fonts-ipafont-mincho)
+# What the engine needs at run time besides its build: the fonts that stand in for the Windows faces,
+# and Qt's catalogue for the standard buttons in the player's language.
+KUV_RUN_PACKAGES=(fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n)
+KUV_TEST_PACKAGES+=(qt6-translations-l10n)
 # bench/idle-cost.sh runs the engine under a virtual X server, finds its window (xwininfo) and
 # looks at what it shows (xwd, read with python3), and presses the title's start button (xdotool).
 KUV_IDLE_BENCH_PACKAGES=(xvfb x11-utils x11-apps xdotool python3)

@@ -5,17 +5,20 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLocale>
 
 #include "foundation/RegistryStore.h"
 #include "installer/core/InstallerApp.h"
 #include "installer/core/TempCopy.h"
 #include "installer/ui/QtInstallerShell.h"
 #include "platform/HostPath.h"
+#include "platform/qt/QtTranslations.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Installer"));
+    plat::InstallQtTranslations(application, QLocale::system());
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);

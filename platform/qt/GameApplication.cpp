@@ -1,6 +1,9 @@
 #include "platform/qt/GameApplication.h"
 
+#include <QLocale>
 #include <QThread>
+
+#include "platform/qt/QtTranslations.h"
 
 namespace plat {
 
@@ -11,7 +14,11 @@ bool g_tracking = false;
 
 }  // namespace
 
-CGameApplication::CGameApplication(int& argc, char** argv) : QApplication(argc, argv) { g_tracking = true; }
+CGameApplication::CGameApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    g_tracking = true;
+    InstallQtTranslations(*this, QLocale::system());
+}
 
 CGameApplication::~CGameApplication() { g_tracking = false; }
 

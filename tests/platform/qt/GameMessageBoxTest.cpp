@@ -4,8 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
+#include "platform/qt/QtTranslations.h"
 #include "tests/platform/qt/WindowTestSupport.h"
 
 namespace {
@@ -98,6 +101,37 @@ TEST(GameMessageBoxTest, TheRealDialogIsModalAndAnswersWithTheClickedButton)
     player.start();
     EXPECT_EQ(window->MessageBox("終了？", plat::MB_YESNO_BUTTONS | plat::MB_ICON_QUESTION), plat::ID_NO);
     EXPECT_TRUE(sawModal);
+}
+
+// The standard buttons speak the player's language when Qt's catalogue for it is installed; the
+// game's own text is left as it is.
+TEST(GameMessageBoxTest, StandardButtonsFollowThePlayersLanguage)
+{
+    QStringList shown;
+    auto ask = [&] {
+        shown.clear();
+        HookScope hook([&](QMessageBox& box) {
+            shown << box.text() << box.button(QMessageBox::Yes)->text() << box.button(QMessageBox::No)->text();
+            return QMessageBox::No;
+        });
+        plat::ShowGameMessageBox(nullptr, QStringLiteral("t"), "ゲームを終了しますか？", plat::MB_YESNO_BUTTONS);
+    };
+    ask();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_FALSE(shown[1].contains(QString::fromUtf8(u8"はい"))) << "a catalogue was left installed";
+
+    QTranslator* japanese = plat::InstallQtTranslations(*qApp, QLocale(QStringLiteral("ja_JP")));
+    ASSERT_NE(japanese, nullptr) << "Qt's Japanese catalogue is not installed";
+    ask();
+    QCoreApplication::removeTranslator(japanese);
+    delete japanese;
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], QString::fromUtf8(u8"ゲームを終了しますか？"));
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8(u8"はい"))) << shown[1].toStdString();
+    EXPECT_TRUE(shown[2].contains(QString::fromUtf8(u8"いいえ"))) << shown[2].toStdString();
+
+    // A language without a catalogue keeps Qt's own texts.
+    EXPECT_EQ(plat::InstallQtTranslations(*qApp, QLocale(QLocale::Zulu)), nullptr);
 }
 
 }  // namespace
