@@ -13,6 +13,7 @@
 #include "installer/core/PathOps.h"
 #include "installer/core/Shortcut.h"
 #include "installer/core/TempCopy.h"
+#include "installer/core/UninstallSteps.h"
 #include "platform/FileCopy.h"
 #include "platform/HostPath.h"
 #include "platform/Process.h"
@@ -68,19 +69,6 @@ std::string UpperCase(const std::string& text)
         i += size;
     }
     return upper;
-}
-
-// A value that names one thing (a title, a key level, a program): not empty, no separator, no "..".
-bool IsPlainValue(const org::CString& value)
-{
-    const std::string text = org::ToStdString(value);
-    if (text.empty() || text.find("..") != std::string::npos) return false;
-    for (size_t i = 0; i < text.size();) {
-        const size_t size = plat::CharSize(text.c_str(), i, text.size());
-        if (size == 1 && (text[i] == '\\' || text[i] == '/')) return false;
-        i += size;
-    }
-    return true;
 }
 
 std::string InstallerCaption(const org::CString& title)
@@ -205,13 +193,16 @@ bool CInstallerApp::LoadSetupIni(StartResult& failure)
         const org::CString value = ini.GetString("SYSTEM", entry.key);
         m_settings[entry.index].SetString(value.IsNull() ? "" : value.GetBuf());
     }
-    // These name folders, files and registry keys: a separator or ".." would lead outside them.
+    // These name folders, files and registry keys. The names are taken exactly as the uninstall
+    // takes them, so no game installs that could not be uninstalled; the game program is a path
+    // below the install folder.
     const struct {
         int index;
         const char* key;
-    } kPlainKeys[] = {{SET_TITLE, "TITLE"}, {SET_CODE_NAME, "NAME"}, {SET_BRAND, "BRAND"}, {SET_EXEC, "EXEC"}};
-    for (const auto& entry : kPlainKeys) {
-        if (IsPlainValue(m_settings[entry.index])) continue;
+    } kCheckedKeys[] = {{SET_TITLE, "TITLE"}, {SET_CODE_NAME, "NAME"}, {SET_BRAND, "BRAND"}, {SET_EXEC, "EXEC"}};
+    for (const auto& entry : kCheckedKeys) {
+        const std::string value = org::ToStdString(m_settings[entry.index]);
+        if (entry.index == SET_EXEC ? IsSafeRelativePath(value.c_str()) : IsUsableTargetName(value)) continue;
         ShowSetupValueError(entry.key);
         failure = StartResult::kBadSetupIni;
         return false;

@@ -262,6 +262,10 @@ TEST_F(InstallerAppTest, StartStopsOnAMissingOrUnsafeSetup)
         {replace("NAME=code", "NAME=.."), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] NAME）"},
         {replace("BRAND=brand\r\n", ""), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] BRAND）"},
         {replace("EXEC=Kuv", "EXEC=..\\..\\bin\\sh"), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] EXEC）"},
+        // A drive would make the uninstall refuse the game: it is refused before installing.
+        {replace("TITLE=T", "TITLE=R:Game"), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] TITLE）"},
+        {replace("NAME=code", "NAME=c:code"), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] NAME）"},
+        {replace("BRAND=brand", "BRAND=B:"), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] BRAND）"},
         {replace("FILE_INFO=info.ini", "FILE_INFO=..\\info.ini"), "", StartResult::kBadFileList, "ファイル情報の内容が正しくありません。（FILE_INFO）"},
         {good, "[file_0]\r\npath=a\r\n[file_1]\r\npath=\\etc\\passwd\r\n", StartResult::kBadFileList,
          "ファイル情報の内容が正しくありません。（file_1）"},
@@ -282,6 +286,20 @@ TEST_F(InstallerAppTest, StartStopsOnAMissingOrUnsafeSetup)
         EXPECT_EQ(local.menus, 0);
         EXPECT_TRUE(local.locks.acquired.empty()) << "no lock before the settings are known";
     }
+}
+
+// ".." inside a name is no path part, and the game program may sit in a folder of the game.
+TEST_F(InstallerAppTest, StartAcceptsDotsInsideANameAndAProgramInASubFolder)
+{
+    std::string ini = kGoodIni;
+    ini.replace(ini.find("TITLE=T"), 7, "TITLE=Wait...");
+    ini.replace(ini.find("EXEC=Kuv"), 8, "EXEC=bin\\Kuv");
+    dir.WriteHostFile("disc/Installer.ini", ini);
+    auto app = MakeApp();
+    EXPECT_EQ(Start(*app, {"1", dir.HostOf("disc")}), StartResult::kMainMenuRun);
+    EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_EQ(org::ToStdString(app->Setting(inst::SET_TITLE)), "Wait...");
+    EXPECT_EQ(org::ToStdString(app->Setting(inst::SET_EXEC)), "bin\\Kuv");
 }
 
 TEST_F(InstallerAppTest, AMissingFileInformationIniGivesOnlyItsOwnItem)
