@@ -8,7 +8,9 @@
 #include "foundation/IniFile.h"
 #include "foundation/PathSplit.h"
 #include "foundation/Registry.h"
+#include "installer/core/AppUninstallHost.h"
 #include "installer/core/BuildSettings.h"
+#include "installer/core/EarlierFiles.h"
 #include "installer/core/FileInfoIni.h"
 #include "installer/core/PathOps.h"
 #include "installer/core/Shortcut.h"
@@ -139,6 +141,9 @@ StartResult CInstallerApp::Start(const std::vector<std::string>& arguments)
         BringWindowToFront(m_shell, title.c_str());
         return StartResult::kGameRunning;
     }
+    // While this start holds the setup program's lock no other copy of it installs this game, so
+    // what a killed reinstall left aside can go back.
+    if (m_lock && m_lock->IsHeld()) PutBackEarlierFilesOfInstallation();
 
     switch (DecideStartMode(arguments)) {
     case StartMode::kRelaunchChecked:
@@ -256,6 +261,12 @@ bool CInstallerApp::IsStartedFromInstallFolder() const
     org::RemoveTrailingBackslash(installFolder);
     org::RemoveTrailingBackslash(base);
     return installFolder == base;
+}
+
+void CInstallerApp::PutBackEarlierFilesOfInstallation() const
+{
+    org::CString installed;
+    if (GetInstallPath(installed, 0)) PutBackEarlierFiles(org::ToStdString(installed), ListedPaths(m_files));
 }
 
 bool CInstallerApp::GetSetting(int index, char* buffer, int size) const

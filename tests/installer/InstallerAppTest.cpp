@@ -302,6 +302,39 @@ TEST_F(InstallerAppTest, StartAcceptsDotsInsideANameAndAProgramInASubFolder)
     EXPECT_EQ(org::ToStdString(app->Setting(inst::SET_EXEC)), "bin\\Kuv");
 }
 
+// A reinstall killed while it copied left earlier files aside; the next start of the setup
+// program for that install folder puts them back, the oldest in place.
+TEST_F(InstallerAppTest, StartPutsBackWhatAKilledReinstallSetAside)
+{
+    dir.WriteHostFile("disc/info.ini",
+                      "[file_0]\r\npath=Kuv\r\n[file_1]\r\npath=data\\a.bin\r\n[file_2]\r\npath=data\\b.bin\r\n");
+    dir.WriteHostFile("game/Kuv", "new, half written");
+    dir.WriteHostFile("game/Kuv.kuv-old", "earlier program");
+    dir.WriteHostFile("game/Kuv.kuv-old2", "set aside by a second listing of the name");
+    dir.WriteHostFile("game/data/a.bin.kuv-old", "earlier a");   // killed before a's copy was in place
+    dir.WriteHostFile("game/data/b.bin", "b, not replaced");
+    dir.WriteHostFile("game/notes.txt.kuv-old", "not listed: left alone");
+    MarkInstalled(dir.LogicalOf("game"));
+
+    // While another setup program runs (and may be copying), nothing is touched.
+    shell.locks.held.insert("『T』インストーラ");
+    auto second = MakeApp();
+    EXPECT_EQ(Start(*second, {"1", dir.HostOf("disc")}), StartResult::kAlreadyRunning);
+    EXPECT_EQ(dir.ReadHostFile("game/Kuv"), "new, half written");
+
+    shell.locks = LockBoard();
+    auto app = MakeApp();
+    EXPECT_EQ(Start(*app, {"1", dir.HostOf("disc")}), StartResult::kMainMenuRun);
+    EXPECT_EQ(dir.ReadHostFile("game/Kuv"), "earlier program");
+    EXPECT_EQ(dir.ReadHostFile("game/data/a.bin"), "earlier a");
+    EXPECT_EQ(dir.ReadHostFile("game/data/b.bin"), "b, not replaced");
+    for (const char* gone : {"game/Kuv.kuv-old", "game/Kuv.kuv-old2", "game/data/a.bin.kuv-old"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.HostOf(gone))) << gone;
+    }
+    EXPECT_EQ(dir.ReadHostFile("game/notes.txt.kuv-old"), "not listed: left alone");
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
 TEST_F(InstallerAppTest, AMissingFileInformationIniGivesOnlyItsOwnItem)
 {
     std::filesystem::remove(dir.HostOf("disc/info.ini"));
