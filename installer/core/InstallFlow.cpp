@@ -196,6 +196,7 @@ InstallOutcome CInstallFlow::Run()
 
     CInstallRecord record;
     if (!m_ui.RunCopy(files, MakeCopySettings(m_app), record)) {
+        m_app.WarnIfManualOpen();
         m_ui.RunRollback(MakeCreatedByRun(record, installFolder), MakeUninstallTarget(m_app));
         return InstallOutcome::kRolledBack;
     }

@@ -36,6 +36,7 @@ const char kSetupIniBadText[] = "INIファイルの設定が正しくありま�
 const char kFileListBadText[] = "ファイル情報の内容が正しくありません。";
 const char kRelaunchFailedText[] = "インストーラの実行に失敗しました。";
 const char kNotInstalledText[] = "インストールされていません。";
+const char kCloseManualText[] = "マニュアルが起動している場合終了させて下さい。";
 const char kGameRunningText[] = "ゲームが起動中です。\nゲームを終了してからインストーラを実行して下さい。";
 const char kStartFromDvdText[] = "ＤＶＤ－ＲＯＭドライブ上のインストーラを起動してください。";
 const char kStartFromCdText[] = "ＣＤ－ＲＯＭドライブ上のインストーラを起動してください。";
@@ -392,7 +393,14 @@ void CInstallerApp::RunUninstall(const CFileList& files) { m_shell.RunUninstall(
 
 bool CInstallerApp::RunUninstallProgress(const CFileList& files, bool deleteSave, bool finalMessage)
 {
+    WarnIfManualOpen();
     return m_shell.RunUninstallProgress(*this, files, deleteSave, finalMessage);
+}
+
+void CInstallerApp::WarnIfManualOpen() const
+{
+    if (!m_shell.HasTopLevelWindow(org::ToStdString(m_settings[SET_TITLE]).c_str())) return;
+    m_shell.MessageBox(kCloseManualText, "警告", plat::MB_ICON_INFO | MB_NO_OWNER);
 }
 
 bool BringWindowToFront(IInstallerShell& shell, const char* caption)

@@ -283,7 +283,11 @@ TEST_F(InstallFlowTest, UnfinishedCopyIsRolledBackWithWhatTheRunMade)
     // The picture is missing from the disc: the copy stops there (its question is cancelled).
     std::filesystem::remove(m_temp.HostOf("disc/GRP/b.txt"));
     RollBackAsTheProgramDoes();
+    m_shell.windows.insert(kTitle);   // the manual's window
     EXPECT_EQ(InstallOutcome::kRolledBack, RunInstall(m_registry));
+    // Before the files go the player is asked to close the manual.
+    ASSERT_EQ(1u, m_shell.boxes.size());
+    EXPECT_EQ("マニュアルが起動している場合終了させて下さい。", m_shell.boxes[0].text);
     ASSERT_EQ(1, m_ui.rollbacks);
     EXPECT_EQ(InstallFolder(), m_ui.rolledBack.installFolder);
     EXPECT_FALSE(m_ui.rolledBack.files.empty());

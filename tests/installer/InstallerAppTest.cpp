@@ -92,10 +92,17 @@ public:
         char title[260];
         if (app.GetSetting(inst::SET_TITLE, title, sizeof(title))) menuTitle = title;
     }
+    bool HasTopLevelWindow(const char* caption) override { return windows.count(caption) != 0; }
     void RunUninstall(CInstallerApp&, const inst::CFileList& files) override { uninstalledItems = files.GetSize(); }
-    bool RunUninstallProgress(CInstallerApp&, const inst::CFileList&, bool, bool) override { return true; }
+    bool RunUninstallProgress(CInstallerApp&, const inst::CFileList&, bool, bool) override
+    {
+        boxesBeforeProgress.push_back(boxes.size());
+        return true;
+    }
 
     std::vector<Box> boxes;
+    std::set<std::string> windows;   // captions of the desktop's windows
+    std::vector<size_t> boxesBeforeProgress;   // per uninstall progress run
     LockBoard locks;
     int menus = 0;
     std::string menuTitle;
@@ -300,6 +307,33 @@ TEST_F(InstallerAppTest, StartAcceptsDotsInsideANameAndAProgramInASubFolder)
     EXPECT_TRUE(shell.boxes.empty());
     EXPECT_EQ(org::ToStdString(app->Setting(inst::SET_TITLE)), "Wait...");
     EXPECT_EQ(org::ToStdString(app->Setting(inst::SET_EXEC)), "bin\\Kuv");
+}
+
+TEST_F(InstallerAppTest, TheUninstallWarnsOfAnOpenManualFirst)
+{
+    auto app = MakeApp();
+    ASSERT_EQ(Start(*app, {"1", dir.HostOf("disc")}), StartResult::kMainMenuRun);
+    const struct {
+        std::set<std::string> windows;
+        bool warned;
+    } cases[] = {
+        {{}, false},                            // no window, or none that can be known
+        {{"『T』インストーラ", "T マニュアル"}, false},   // other captions
+        {{"『T』インストーラ", "T"}, true},
+    };
+    for (const auto& c : cases) {
+        shell.boxes.clear();
+        shell.boxesBeforeProgress.clear();
+        shell.windows = c.windows;
+        EXPECT_TRUE(app->RunUninstallProgress(app->GetFileList(), false, true));
+        ASSERT_EQ(shell.boxesBeforeProgress.size(), 1u);
+        ASSERT_EQ(shell.boxes.size(), c.warned ? 1u : 0u);
+        if (!c.warned) continue;
+        EXPECT_EQ(shell.boxesBeforeProgress[0], 1u) << "the box comes before the uninstall";
+        EXPECT_EQ(shell.boxes[0].text, "マニュアルが起動している場合終了させて下さい。");
+        EXPECT_EQ(shell.boxes[0].caption, "警告");
+        EXPECT_EQ(shell.boxes[0].type, plat::MB_ICON_INFO | inst::MB_NO_OWNER);
+    }
 }
 
 // A reinstall killed while it copied left earlier files aside; the next start of the setup
