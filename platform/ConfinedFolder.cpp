@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -243,6 +244,33 @@ RemoveStatus CConfinedFolder::RemoveEntry(const char* relative, bool folder) con
     if (fstatat(parent.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return StatusOfErrno(errno);
     if ((S_ISDIR(st.st_mode) != 0) != folder) return RemoveStatus::kRefused;
     if (unlinkat(parent.Get(), name.c_str(), folder ? AT_REMOVEDIR : 0) != 0) return StatusOfErrno(errno);
+    return RemoveStatus::kRemoved;
+}
+
+RemoveStatus CConfinedFolder::MoveFile(const char* from, const char* to) const
+{
+    if (m_fd < 0) return RemoveStatus::kFailed;
+    FdGuard fromParent;
+    std::string fromName;
+    const RemoveStatus reached = Reach(m_fd, from, fromParent, fromName);
+    if (reached != RemoveStatus::kRemoved) return reached;
+    struct stat st;
+    if (fstatat(fromParent.Get(), fromName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return StatusOfErrno(errno);
+    if (S_ISDIR(st.st_mode)) return RemoveStatus::kRefused;
+
+    // The new name's folder must be reached like any other; its last component need not exist.
+    std::vector<std::string> components;
+    if (!ToUtf8Components(to, components)) return RemoveStatus::kRefused;
+    FdGuard toParent;
+    const RemoveStatus opened = OpenBelow(m_fd, components, components.size() - 1, toParent);
+    if (opened != RemoveStatus::kRemoved) return opened;
+    std::string toName;
+    if (!FindIn(toParent.Get(), components.back(), toName)) {
+        toName = components.back();
+    } else if (fstatat(toParent.Get(), toName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+        return RemoveStatus::kRefused;
+    }
+    if (renameat(fromParent.Get(), fromName.c_str(), toParent.Get(), toName.c_str()) != 0) return StatusOfErrno(errno);
     return RemoveStatus::kRemoved;
 }
 

@@ -1,4 +1,4 @@
-// plat::CConfinedFolder: removing entries below one folder without ever leaving it.
+// plat::CConfinedFolder: removing and renaming entries below one folder without ever leaving it.
 //
 // The folder is opened once; entries below it are named by relative logical names (CP932, '\'
 // or '/' between components) and reached component by component from the open folder, each
@@ -44,6 +44,10 @@ public:
     RemoveStatus RemoveFile(const char* relative) const;
     // Removes a folder that holds nothing. A link is refused.
     RemoveStatus RemoveEmptyFolder(const char* relative) const;
+    // Renames a file, or a link as the link itself, to another name below the folder, replacing
+    // a file or link of that name (found ignoring case like any other name). A folder on either
+    // side is refused; the folder of the new name must exist. kRemoved stands for "moved".
+    RemoveStatus MoveFile(const char* from, const char* to) const;
 
     // Names (CP932) of the plain files and links directly in the folder named by relative ("" for
     // the open folder itself), without names beginning with a dot, sorted by bytes. False when

@@ -5,6 +5,8 @@ KUV_BUILD_PACKAGES=(cmake make g++ pkg-config libpng-dev libfreetype-dev libfont
 KUV_BUILD_PACKAGES+=(ffmpeg)
 # The setup program's file check takes its MD5 digests from nettle.
 KUV_BUILD_PACKAGES+=(nettle-dev)
+# The setup program asks the X server for the captions of other programs' windows through libxcb.
+KUV_BUILD_PACKAGES+=(libxcb1-dev)
 # The IPA fonts stand in for the Windows faces that games name (resources/fonts.conf); the text
 # tests draw with them.
 KUV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho)

@@ -10,6 +10,7 @@
 
 #include "foundation/PathUtil.h"
 #include "installer/core/Directories.h"
+#include "installer/core/EarlierFiles.h"
 #include "installer/core/FileInfoIni.h"
 #include "installer/core/FileList.h"
 #include "installer/core/InstallRecord.h"
@@ -137,9 +138,9 @@ void CCopyWorker::Run()
 
 bool CCopyWorker::KeepEarlierFile(const std::string& destination)
 {
-    std::string kept = destination + ".kuv-old";
+    std::string kept = KeptFileName(destination, 1);
     for (int n = 2; plat::FileExists(kept.c_str()) || plat::FolderExists(kept.c_str()); ++n) {
-        kept = destination + ".kuv-old" + std::to_string(n);
+        kept = KeptFileName(destination, n);
     }
     if (!plat::RenameFile(destination.c_str(), kept.c_str(), true)) return false;
     m_kept.push_back(KeptFile{destination, kept});

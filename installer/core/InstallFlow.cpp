@@ -196,6 +196,7 @@ InstallOutcome CInstallFlow::Run()
 
     CInstallRecord record;
     if (!m_ui.RunCopy(files, MakeCopySettings(m_app), record)) {
+        m_app.WarnIfManualOpen();
         m_ui.RunRollback(MakeCreatedByRun(record, installFolder), MakeUninstallTarget(m_app));
         return InstallOutcome::kRolledBack;
     }
@@ -317,7 +318,9 @@ void CInstallFlow::ReportEnd(const InstallSettings& settings, const CFileList& f
         if (stepsFailed) m_ui.MessageBox(kStepsFailedText, nullptr, plat::MB_ICON_WARNING);
         return;
     }
-    const std::string listPath = WithBackslash(Str(m_app.Setting(SET_BASE_DIR))) + Str(m_app.Setting(SET_FILE_INFO));
+    // The list is read from the copy just installed: the disc the menu was started from may no
+    // longer be there (another disc in the drive, or mounted at another folder).
+    const std::string listPath = WithBackslash(Str(settings.destination)) + Str(m_app.Setting(SET_FILE_INFO));
     const CheckOutcome outcome = m_ui.RunInstallCheck(files, listPath.c_str());
     const char* const caption = "ファイルチェック";
     if (outcome == CheckOutcome::kCancelled) {

@@ -8,11 +8,14 @@
 #include "foundation/IniFile.h"
 #include "foundation/PathSplit.h"
 #include "foundation/Registry.h"
+#include "installer/core/AppUninstallHost.h"
 #include "installer/core/BuildSettings.h"
+#include "installer/core/EarlierFiles.h"
 #include "installer/core/FileInfoIni.h"
 #include "installer/core/PathOps.h"
 #include "installer/core/Shortcut.h"
 #include "installer/core/TempCopy.h"
+#include "installer/core/UninstallSteps.h"
 #include "platform/FileCopy.h"
 #include "platform/HostPath.h"
 #include "platform/Process.h"
@@ -33,6 +36,7 @@ const char kSetupIniBadText[] = "INIファイルの設定が正しくありま�
 const char kFileListBadText[] = "ファイル情報の内容が正しくありません。";
 const char kRelaunchFailedText[] = "インストーラの実行に失敗しました。";
 const char kNotInstalledText[] = "インストールされていません。";
+const char kCloseManualText[] = "マニュアルが起動している場合終了させて下さい。";
 const char kGameRunningText[] = "ゲームが起動中です。\nゲームを終了してからインストーラを実行して下さい。";
 const char kStartFromDvdText[] = "ＤＶＤ－ＲＯＭドライブ上のインストーラを起動してください。";
 const char kStartFromCdText[] = "ＣＤ－ＲＯＭドライブ上のインストーラを起動してください。";
@@ -68,19 +72,6 @@ std::string UpperCase(const std::string& text)
         i += size;
     }
     return upper;
-}
-
-// A value that names one thing (a title, a key level, a program): not empty, no separator, no "..".
-bool IsPlainValue(const org::CString& value)
-{
-    const std::string text = org::ToStdString(value);
-    if (text.empty() || text.find("..") != std::string::npos) return false;
-    for (size_t i = 0; i < text.size();) {
-        const size_t size = plat::CharSize(text.c_str(), i, text.size());
-        if (size == 1 && (text[i] == '\\' || text[i] == '/')) return false;
-        i += size;
-    }
-    return true;
 }
 
 std::string InstallerCaption(const org::CString& title)
@@ -151,6 +142,9 @@ StartResult CInstallerApp::Start(const std::vector<std::string>& arguments)
         BringWindowToFront(m_shell, title.c_str());
         return StartResult::kGameRunning;
     }
+    // While this start holds the setup program's lock no other copy of it installs this game, so
+    // what a killed reinstall left aside can go back.
+    if (m_lock && m_lock->IsHeld()) PutBackEarlierFilesOfInstallation();
 
     switch (DecideStartMode(arguments)) {
     case StartMode::kRelaunchChecked:
@@ -205,13 +199,16 @@ bool CInstallerApp::LoadSetupIni(StartResult& failure)
         const org::CString value = ini.GetString("SYSTEM", entry.key);
         m_settings[entry.index].SetString(value.IsNull() ? "" : value.GetBuf());
     }
-    // These name folders, files and registry keys: a separator or ".." would lead outside them.
+    // These name folders, files and registry keys. The names are taken exactly as the uninstall
+    // takes them, so no game installs that could not be uninstalled; the game program is a path
+    // below the install folder.
     const struct {
         int index;
         const char* key;
-    } kPlainKeys[] = {{SET_TITLE, "TITLE"}, {SET_CODE_NAME, "NAME"}, {SET_BRAND, "BRAND"}, {SET_EXEC, "EXEC"}};
-    for (const auto& entry : kPlainKeys) {
-        if (IsPlainValue(m_settings[entry.index])) continue;
+    } kCheckedKeys[] = {{SET_TITLE, "TITLE"}, {SET_CODE_NAME, "NAME"}, {SET_BRAND, "BRAND"}, {SET_EXEC, "EXEC"}};
+    for (const auto& entry : kCheckedKeys) {
+        const std::string value = org::ToStdString(m_settings[entry.index]);
+        if (entry.index == SET_EXEC ? IsSafeRelativePath(value.c_str()) : IsUsableTargetName(value)) continue;
         ShowSetupValueError(entry.key);
         failure = StartResult::kBadSetupIni;
         return false;
@@ -265,6 +262,12 @@ bool CInstallerApp::IsStartedFromInstallFolder() const
     org::RemoveTrailingBackslash(installFolder);
     org::RemoveTrailingBackslash(base);
     return installFolder == base;
+}
+
+void CInstallerApp::PutBackEarlierFilesOfInstallation() const
+{
+    org::CString installed;
+    if (GetInstallPath(installed, 0)) PutBackEarlierFiles(org::ToStdString(installed), ListedPaths(m_files));
 }
 
 bool CInstallerApp::GetSetting(int index, char* buffer, int size) const
@@ -390,7 +393,14 @@ void CInstallerApp::RunUninstall(const CFileList& files) { m_shell.RunUninstall(
 
 bool CInstallerApp::RunUninstallProgress(const CFileList& files, bool deleteSave, bool finalMessage)
 {
+    WarnIfManualOpen();
     return m_shell.RunUninstallProgress(*this, files, deleteSave, finalMessage);
+}
+
+void CInstallerApp::WarnIfManualOpen() const
+{
+    if (!m_shell.HasTopLevelWindow(org::ToStdString(m_settings[SET_TITLE]).c_str())) return;
+    m_shell.MessageBox(kCloseManualText, "警告", plat::MB_ICON_INFO | MB_NO_OWNER);
 }
 
 bool BringWindowToFront(IInstallerShell& shell, const char* caption)

@@ -101,8 +101,14 @@ public:
     // False, after the message "インストーラの実行に失敗しました。", when a copy or the start fails.
     bool RelaunchFromTemp(int mode);
 
+    // The uninstall dialog and, on OK, RunUninstallProgress (through the shell).
     void RunUninstall(const CFileList& files);
+    // WarnIfManualOpen, then the uninstall with its progress; returns when it has ended.
     bool RunUninstallProgress(const CFileList& files, bool deleteSave, bool finalMessage);
+    // Before files of the installation go: when a window captioned exactly with the game title
+    // is open (the manual), the box "マニュアルが起動している場合終了させて下さい。" (警告,
+    // information icon, no owner).
+    void WarnIfManualOpen() const;
 
     const CFileList& GetFileList() const { return m_files; }
     const CTypeList& GetTypeList() const { return m_types; }
@@ -115,6 +121,8 @@ private:
     bool LoadSetupIni(StartResult& failure);
     bool LoadFileInfo();
     bool IsStartedFromInstallFolder() const;
+    // The earlier files a killed reinstall left aside in the install folder (INST_DIR) go back.
+    void PutBackEarlierFilesOfInstallation() const;
     // Copies the companion files for a relaunch in mode; names receives the copied file names,
     // the program's last. The uninstall needs only the setup ini and the program: the cover and
     // the picture library, which only the menu shows, are copied when there.

@@ -1,6 +1,6 @@
-// What the setup program's start-up needs of the desktop: message boxes, the instance locks,
-// and the windows it runs (the main menu, the uninstall). The program supplies the Qt one; tests
-// supply a fake.
+// What the setup program needs of the desktop: message boxes, the instance locks, the other
+// programs' windows, and the windows it runs (the main menu, the uninstall). The program supplies
+// the Qt one; tests supply a fake.
 #pragma once
 
 #include <memory>
@@ -16,14 +16,21 @@ class CFileList;
 
 // The error icon, beside the kinds of platform/GameWindow.h.
 constexpr int MB_ICON_ERROR = 0x10;
+// Added to a kind: the box belongs to no window of the program.
+constexpr int MB_NO_OWNER = 0x10000;
 
 class IInstallerShell {
 public:
     virtual ~IInstallerShell();
 
     // A modal message box. caption null: the application's name ("Installer"). type: the plat
-    // MB_* kinds or MB_ICON_ERROR. Returns the plat ID_* of the button pressed.
+    // MB_* kinds or MB_ICON_ERROR, with MB_NO_OWNER or not. Returns the plat ID_* of the button
+    // pressed.
     virtual int MessageBox(const char* text, const char* caption, int type) = 0;
+    // True when a top-level window of any program carries exactly this caption (CP932). False
+    // when none does, and also where the display server tells no program of the windows of
+    // others (Wayland, no display): what cannot be known is taken as no window.
+    virtual bool HasTopLevelWindow(const char* caption) = 0;
     // The lock of a name (CP932): the setup program's own "『title』インストーラ" and the game's,
     // named after its title. When held by this program, a request of another start brings the
     // main menu to the front.

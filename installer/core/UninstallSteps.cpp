@@ -15,12 +15,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsPlainName(const std::string& name)
-{
-    std::vector<std::string> parts;
-    return plat::SplitRelativeName(name.c_str(), parts) && parts.size() == 1;
-}
-
 }  // namespace
 
 plat::RemoveStatus RetryWhileBusy(const std::function<plat::RemoveStatus()>& attempt, int attempts,
@@ -92,9 +86,16 @@ bool OpenInstallFolder(const std::string& logical, plat::CConfinedFolder& folder
     return folder.Open(folderName.c_str());
 }
 
+bool IsUsableTargetName(const std::string& name)
+{
+    std::vector<std::string> parts;
+    return plat::SplitRelativeName(name.c_str(), parts) && parts.size() == 1;
+}
+
 bool IsUsableTarget(const UninstallTarget& target)
 {
-    return IsPlainName(target.brand) && IsPlainName(target.codeName) && IsPlainName(target.title);
+    return IsUsableTargetName(target.brand) && IsUsableTargetName(target.codeName) &&
+           IsUsableTargetName(target.title);
 }
 
 std::string GameKeyPath(const UninstallTarget& target)

@@ -42,8 +42,12 @@ bool OpenInstallFolder(const std::string& logical, plat::CConfinedFolder& folder
 // The name without trailing separators ("\a\b\" gives "\a\b").
 std::string WithoutTrailingSeparator(const std::string& logical);
 
-// True when brand, code name and title are single plain names, so the registry key paths and
-// the shortcut folders built from them name nothing but the game's own.
+// True when a brand, code name or title is one plain name (not empty, no separator, no drive,
+// not "." or ".."), so the registry key paths and the shortcut folders built from it name nothing
+// but the game's own. The setup program refuses at start what this refuses: a game it installs
+// can always be uninstalled.
+bool IsUsableTargetName(const std::string& name);
+// All three of the target's names are usable.
 bool IsUsableTarget(const UninstallTarget& target);
 
 // "Software\brand\code name".

@@ -1,6 +1,7 @@
 #include "installer/ui/QtInstallerShell.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "installer/core/InstallerApp.h"
@@ -13,7 +14,8 @@
 
 namespace inst {
 
-CQtInstallerShell::CQtInstallerShell(std::string lockFolder) : m_lockFolder(std::move(lockFolder))
+CQtInstallerShell::CQtInstallerShell(std::string lockFolder, std::unique_ptr<plat::ITopLevelWindows> windows)
+    : m_lockFolder(std::move(lockFolder)), m_windows(std::move(windows))
 {
     // Boxes shown before the setup ini is read carry the program's own icon.
     QApplication::setWindowIcon(MakeProgramIcon());
@@ -21,10 +23,29 @@ CQtInstallerShell::CQtInstallerShell(std::string lockFolder) : m_lockFolder(std:
 
 CQtInstallerShell::~CQtInstallerShell() = default;
 
+std::unique_ptr<plat::ITopLevelWindows> CQtInstallerShell::DesktopWindows()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    return plat::CreateX11TopLevelWindows(nullptr);
+}
+
 int CQtInstallerShell::MessageBox(const char* text, const char* caption, int type)
 {
     const QString title = caption != nullptr ? FromCp932(caption) : QStringLiteral("Installer");
-    return plat::ShowGameMessageBox(m_front, title, text, type);
+    QWidget* owner = (type & MB_NO_OWNER) != 0 ? nullptr : m_front.data();
+    return plat::ShowGameMessageBox(owner, title, text, type & ~MB_NO_OWNER);
+}
+
+bool CQtInstallerShell::HasTopLevelWindow(const char* caption)
+{
+    std::vector<std::string> captions;
+    if (caption == nullptr || !m_windows || !m_windows->ListCaptions(captions)) return false;
+    // Captions are compared as the text a player reads, converted as every text shown in Qt is.
+    const QString wanted = FromCp932(caption);
+    for (const std::string& shown : captions) {
+        if (QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())) == wanted) return true;
+    }
+    return false;
 }
 
 std::unique_ptr<plat::IInstanceLock> CQtInstallerShell::CreateInstanceLock(const std::string& name)

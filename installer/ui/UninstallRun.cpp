@@ -6,6 +6,7 @@
 #include "installer/core/AppUninstallHost.h"
 #include "installer/core/FileList.h"
 #include "installer/core/InstallFlow.h"
+#include "installer/core/InstallerApp.h"
 #include "installer/ui/UninstallDialogs.h"
 
 namespace inst {
@@ -38,7 +39,9 @@ bool RunUninstall(CInstallerApp& app, const CFileList& files, QWidget* parent)
 {
     CUninstallDlg dialog(parent);
     if (dialog.exec() != QDialog::Accepted) return false;
-    RunUninstallProgress(app, files, dialog.GetDeleteSaves(), true, parent);
+    // Through the application, which warns of an open manual first; the shell comes back to
+    // RunUninstallProgress below.
+    app.RunUninstallProgress(files, dialog.GetDeleteSaves(), true);
     return true;
 }
 

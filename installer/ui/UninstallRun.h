@@ -11,7 +11,8 @@ class CFileList;
 class CInstallerApp;
 
 // The uninstall as the main menu and mode 2 run it: the choice dialog (Cancel: false, nothing
-// done), then the uninstall with its progress and the final message.
+// done), then CInstallerApp::RunUninstallProgress (the open-manual warning, then the uninstall
+// with its progress and the final message).
 bool RunUninstall(CInstallerApp& app, const CFileList& files, QWidget* parent = nullptr);
 
 // The uninstall worker over the application's list with its progress dialog; returns when the

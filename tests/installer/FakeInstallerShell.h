@@ -1,5 +1,6 @@
 // A setup program shell without windows: message boxes are recorded and answered, locks live in
-// a set of names, and the main menu runs a function of the test.
+// a set of names, the desktop's windows in a set of captions, and the main menu runs a function
+// of the test.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@ public:
         boxes.push_back(Box{text != nullptr ? text : "", caption != nullptr ? caption : "", type});
         return answer;
     }
+    bool HasTopLevelWindow(const char* caption) override { return windows.count(caption) != 0; }
     std::unique_ptr<plat::IInstanceLock> CreateInstanceLock(const std::string& name) override;
     void RunMainMenu(inst::CInstallerApp& app) override
     {
@@ -42,6 +44,7 @@ public:
     int answer = plat::ID_OK;
     std::function<void(inst::CInstallerApp&)> onMainMenu;
     std::set<std::string> held;   // names of the locks held, by anyone
+    std::set<std::string> windows;   // captions of the desktop's windows
     int uninstallRuns = 0;
     int uninstallProgressRuns = 0;
 };

@@ -14,6 +14,7 @@
 #include "foundation/RegistryStore.h"
 #include "installer/core/AppUninstallHost.h"
 #include "installer/core/CopyWorker.h"
+#include "installer/core/FileCheckJobs.h"
 #include "installer/core/FileList.h"
 #include "installer/core/InstallFlow.h"
 #include "installer/core/InstallRecord.h"
@@ -78,6 +79,7 @@ public:
         CancellingCopyUser user;
         inst::CCopyWorker worker(&files, settings, user, record);
         worker.Run();
+        if (afterCopy) afterCopy();
         return worker.IsCompleted();
     }
     void RunRollback(const inst::CreatedByRun& created, const inst::UninstallTarget& target) override
@@ -86,11 +88,11 @@ public:
         rolledBack = created;
         if (onRollback) onRollback(created, target);
     }
-    CheckOutcome RunInstallCheck(const inst::CFileList&, const char* listPath) override
+    CheckOutcome RunInstallCheck(const inst::CFileList& files, const char* listPath) override
     {
         ++checks;
         checkedList = listPath;
-        return checkOutcome;
+        return check ? check(files, listPath) : checkOutcome;
     }
 
     std::string destination;
@@ -98,6 +100,8 @@ public:
     bool fileCheck = true;
     CheckOutcome checkOutcome = CheckOutcome::kAllCorrect;
     std::function<void(const inst::CreatedByRun&, const inst::UninstallTarget&)> onRollback;
+    std::function<void()> afterCopy;
+    std::function<CheckOutcome(const inst::CFileList&, const char*)> check;   // unset: checkOutcome
 
     std::vector<std::string> boxes;
     int typeDialogs = 0;
@@ -226,10 +230,25 @@ TEST_F(InstallFlowTest, InstallsFilesRegistryValuesShortcutsAndUninstallEntry)
     EXPECT_EQ(3u, desktop.size());   // two shortcuts and the placeholder
 
     EXPECT_EQ(1, m_ui.checks);
-    EXPECT_EQ(m_temp.LogicalOf("disc\\finfo\\T.ini"), m_ui.checkedList);
+    EXPECT_EQ(InstallFolder() + "\\finfo\\T.ini", m_ui.checkedList);
     ASSERT_EQ(1u, m_ui.boxes.size());
     EXPECT_EQ("正常にインストールされました。|ファイルチェック", m_ui.boxes[0]);
     EXPECT_EQ(InstallFolder(), org::ToStdString(m_ui.copiedList.GetName()));
+}
+
+// One drive for two discs: by the time the check runs, the first disc's folder is gone (the
+// second disc was mounted at another folder). The check reads the list the install just copied.
+TEST_F(InstallFlowTest, TheCheckAfterAnInstallNeedsNoDiscFolder)
+{
+    m_ui.afterCopy = [this] { std::filesystem::rename(m_temp.HostOf("disc"), m_temp.HostOf("disc2")); };
+    // The check as far as it reads the list and finds the installed files to check.
+    m_ui.check = [this](const inst::CFileList& files, const char* listPath) {
+        inst::CFileCheckJobs check;
+        const bool built = inst::BuildInstallCheckJobs(check, files, listPath, m_registry);
+        return built && !check.GetJobs().empty() ? CheckOutcome::kAllCorrect : CheckOutcome::kFailed;
+    };
+    EXPECT_EQ(InstallOutcome::kInstalled, RunInstall(m_registry));
+    EXPECT_EQ(std::vector<std::string>{"正常にインストールされました。|ファイルチェック"}, m_ui.boxes);
 }
 
 TEST_F(InstallFlowTest, CancelledDialogChangesNothing)
@@ -264,7 +283,11 @@ TEST_F(InstallFlowTest, UnfinishedCopyIsRolledBackWithWhatTheRunMade)
     // The picture is missing from the disc: the copy stops there (its question is cancelled).
     std::filesystem::remove(m_temp.HostOf("disc/GRP/b.txt"));
     RollBackAsTheProgramDoes();
+    m_shell.windows.insert(kTitle);   // the manual's window
     EXPECT_EQ(InstallOutcome::kRolledBack, RunInstall(m_registry));
+    // Before the files go the player is asked to close the manual.
+    ASSERT_EQ(1u, m_shell.boxes.size());
+    EXPECT_EQ("マニュアルが起動している場合終了させて下さい。", m_shell.boxes[0].text);
     ASSERT_EQ(1, m_ui.rollbacks);
     EXPECT_EQ(InstallFolder(), m_ui.rolledBack.installFolder);
     EXPECT_FALSE(m_ui.rolledBack.files.empty());

@@ -92,10 +92,17 @@ public:
         char title[260];
         if (app.GetSetting(inst::SET_TITLE, title, sizeof(title))) menuTitle = title;
     }
+    bool HasTopLevelWindow(const char* caption) override { return windows.count(caption) != 0; }
     void RunUninstall(CInstallerApp&, const inst::CFileList& files) override { uninstalledItems = files.GetSize(); }
-    bool RunUninstallProgress(CInstallerApp&, const inst::CFileList&, bool, bool) override { return true; }
+    bool RunUninstallProgress(CInstallerApp&, const inst::CFileList&, bool, bool) override
+    {
+        boxesBeforeProgress.push_back(boxes.size());
+        return true;
+    }
 
     std::vector<Box> boxes;
+    std::set<std::string> windows;   // captions of the desktop's windows
+    std::vector<size_t> boxesBeforeProgress;   // per uninstall progress run
     LockBoard locks;
     int menus = 0;
     std::string menuTitle;
@@ -262,6 +269,10 @@ TEST_F(InstallerAppTest, StartStopsOnAMissingOrUnsafeSetup)
         {replace("NAME=code", "NAME=.."), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] NAME）"},
         {replace("BRAND=brand\r\n", ""), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] BRAND）"},
         {replace("EXEC=Kuv", "EXEC=..\\..\\bin\\sh"), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] EXEC）"},
+        // A drive would make the uninstall refuse the game: it is refused before installing.
+        {replace("TITLE=T", "TITLE=R:Game"), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] TITLE）"},
+        {replace("NAME=code", "NAME=c:code"), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] NAME）"},
+        {replace("BRAND=brand", "BRAND=B:"), "", StartResult::kBadSetupIni, "INIファイルの設定が正しくありません。（[SYSTEM] BRAND）"},
         {replace("FILE_INFO=info.ini", "FILE_INFO=..\\info.ini"), "", StartResult::kBadFileList, "ファイル情報の内容が正しくありません。（FILE_INFO）"},
         {good, "[file_0]\r\npath=a\r\n[file_1]\r\npath=\\etc\\passwd\r\n", StartResult::kBadFileList,
          "ファイル情報の内容が正しくありません。（file_1）"},
@@ -282,6 +293,80 @@ TEST_F(InstallerAppTest, StartStopsOnAMissingOrUnsafeSetup)
         EXPECT_EQ(local.menus, 0);
         EXPECT_TRUE(local.locks.acquired.empty()) << "no lock before the settings are known";
     }
+}
+
+// ".." inside a name is no path part, and the game program may sit in a folder of the game.
+TEST_F(InstallerAppTest, StartAcceptsDotsInsideANameAndAProgramInASubFolder)
+{
+    std::string ini = kGoodIni;
+    ini.replace(ini.find("TITLE=T"), 7, "TITLE=Wait...");
+    ini.replace(ini.find("EXEC=Kuv"), 8, "EXEC=bin\\Kuv");
+    dir.WriteHostFile("disc/Installer.ini", ini);
+    auto app = MakeApp();
+    EXPECT_EQ(Start(*app, {"1", dir.HostOf("disc")}), StartResult::kMainMenuRun);
+    EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_EQ(org::ToStdString(app->Setting(inst::SET_TITLE)), "Wait...");
+    EXPECT_EQ(org::ToStdString(app->Setting(inst::SET_EXEC)), "bin\\Kuv");
+}
+
+TEST_F(InstallerAppTest, TheUninstallWarnsOfAnOpenManualFirst)
+{
+    auto app = MakeApp();
+    ASSERT_EQ(Start(*app, {"1", dir.HostOf("disc")}), StartResult::kMainMenuRun);
+    const struct {
+        std::set<std::string> windows;
+        bool warned;
+    } cases[] = {
+        {{}, false},                            // no window, or none that can be known
+        {{"『T』インストーラ", "T マニュアル"}, false},   // other captions
+        {{"『T』インストーラ", "T"}, true},
+    };
+    for (const auto& c : cases) {
+        shell.boxes.clear();
+        shell.boxesBeforeProgress.clear();
+        shell.windows = c.windows;
+        EXPECT_TRUE(app->RunUninstallProgress(app->GetFileList(), false, true));
+        ASSERT_EQ(shell.boxesBeforeProgress.size(), 1u);
+        ASSERT_EQ(shell.boxes.size(), c.warned ? 1u : 0u);
+        if (!c.warned) continue;
+        EXPECT_EQ(shell.boxesBeforeProgress[0], 1u) << "the box comes before the uninstall";
+        EXPECT_EQ(shell.boxes[0].text, "マニュアルが起動している場合終了させて下さい。");
+        EXPECT_EQ(shell.boxes[0].caption, "警告");
+        EXPECT_EQ(shell.boxes[0].type, plat::MB_ICON_INFO | inst::MB_NO_OWNER);
+    }
+}
+
+// A reinstall killed while it copied left earlier files aside; the next start of the setup
+// program for that install folder puts them back, the oldest in place.
+TEST_F(InstallerAppTest, StartPutsBackWhatAKilledReinstallSetAside)
+{
+    dir.WriteHostFile("disc/info.ini",
+                      "[file_0]\r\npath=Kuv\r\n[file_1]\r\npath=data\\a.bin\r\n[file_2]\r\npath=data\\b.bin\r\n");
+    dir.WriteHostFile("game/Kuv", "new, half written");
+    dir.WriteHostFile("game/Kuv.kuv-old", "earlier program");
+    dir.WriteHostFile("game/Kuv.kuv-old2", "set aside by a second listing of the name");
+    dir.WriteHostFile("game/data/a.bin.kuv-old", "earlier a");   // killed before a's copy was in place
+    dir.WriteHostFile("game/data/b.bin", "b, not replaced");
+    dir.WriteHostFile("game/notes.txt.kuv-old", "not listed: left alone");
+    MarkInstalled(dir.LogicalOf("game"));
+
+    // While another setup program runs (and may be copying), nothing is touched.
+    shell.locks.held.insert("『T』インストーラ");
+    auto second = MakeApp();
+    EXPECT_EQ(Start(*second, {"1", dir.HostOf("disc")}), StartResult::kAlreadyRunning);
+    EXPECT_EQ(dir.ReadHostFile("game/Kuv"), "new, half written");
+
+    shell.locks = LockBoard();
+    auto app = MakeApp();
+    EXPECT_EQ(Start(*app, {"1", dir.HostOf("disc")}), StartResult::kMainMenuRun);
+    EXPECT_EQ(dir.ReadHostFile("game/Kuv"), "earlier program");
+    EXPECT_EQ(dir.ReadHostFile("game/data/a.bin"), "earlier a");
+    EXPECT_EQ(dir.ReadHostFile("game/data/b.bin"), "b, not replaced");
+    for (const char* gone : {"game/Kuv.kuv-old", "game/Kuv.kuv-old2", "game/data/a.bin.kuv-old"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.HostOf(gone))) << gone;
+    }
+    EXPECT_EQ(dir.ReadHostFile("game/notes.txt.kuv-old"), "not listed: left alone");
+    EXPECT_TRUE(shell.boxes.empty());
 }
 
 TEST_F(InstallerAppTest, AMissingFileInformationIniGivesOnlyItsOwnItem)

@@ -99,6 +99,47 @@ TEST_F(ConfinedFolderTest, NeverFollowsALinkAndRefusesNamesLeavingTheFolder)
     EXPECT_FALSE(viaLink.Open(dir.LogicalOf("game-link").c_str()));
 }
 
+TEST_F(ConfinedFolderTest, MovesFilesAndLinksButNoFolderAndNothingThroughALink)
+{
+    dir.WriteHostFile("game/data/A.DAT.old", "earlier");
+    dir.WriteHostFile("game/data/b.old", "b");
+    dir.WriteHostFile("game/data/sub/x", "x");
+    fs::create_directory_symlink(dir.HostOf("outside"), dir.HostOf("game/linked"));
+    fs::create_symlink(dir.HostOf("outside/keep.txt"), dir.HostOf("game/data/link.old"));
+
+    // Over an existing file found ignoring case, and to a name that does not exist yet.
+    EXPECT_EQ(folder.MoveFile("data\\a.dat.old", "DATA\\A.DAT"), RemoveStatus::kRemoved);
+    EXPECT_EQ(dir.ReadHostFile("game/data/a.dat"), "earlier");
+    EXPECT_FALSE(fs::exists(dir.HostOf("game/data/A.DAT.old")));
+    EXPECT_FALSE(fs::exists(dir.HostOf("game/data/A.DAT")));
+    EXPECT_EQ(folder.MoveFile("data\\b.old", "data\\b"), RemoveStatus::kRemoved);
+    EXPECT_EQ(dir.ReadHostFile("game/data/b"), "b");
+    // A link goes as the link.
+    EXPECT_EQ(folder.MoveFile("data\\link.old", "data\\link"), RemoveStatus::kRemoved);
+    EXPECT_TRUE(fs::is_symlink(dir.HostOf("game/data/link")));
+
+    const struct {
+        const char* from;
+        const char* to;
+        RemoveStatus status;
+    } refused[] = {
+        {"data\\sub", "data\\moved", RemoveStatus::kRefused},       // a folder is no file
+        {"data\\b", "data\\sub", RemoveStatus::kRefused},           // nor is one replaced
+        {"data\\b", "linked\\b", RemoveStatus::kRefused},           // nothing goes through a link
+        {"linked\\keep.txt", "kept", RemoveStatus::kRefused},
+        {"data\\b", "..\\outside\\b", RemoveStatus::kRefused},
+        {"data\\none", "data\\c", RemoveStatus::kMissing},
+        {"data\\b", "nothing\\b", RemoveStatus::kMissing},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(folder.MoveFile(c.from, c.to), c.status) << c.from << " -> " << c.to;
+    }
+    EXPECT_EQ(dir.ReadHostFile("game/data/b"), "b");
+    EXPECT_EQ(dir.ReadHostFile("game/data/sub/x"), "x");
+    EXPECT_EQ(dir.ReadHostFile("outside/keep.txt"), "keep");
+    EXPECT_FALSE(fs::exists(dir.HostOf("outside/b")));
+}
+
 TEST_F(ConfinedFolderTest, ListsFilesAndFoldersWithoutDotNames)
 {
     dir.WriteHostFile("game/save/data000.sav", "s");
