@@ -307,6 +307,39 @@ TEST(SaveSlotsTest, QuickSaveRotation)
     }
 }
 
+// A new quick save a kill left is finished into slot 80 only when it is a file of the Save folder
+// itself; a link in its place (here to a save outside the game) is removed, and what it names
+// stays as it was.
+TEST(SaveSlotsTest, AStartFinishesOnlyANewQuickSaveThatIsAFileOfTheFolder)
+{
+    const std::string save = SlotBytes("elsewhere");
+    const struct {
+        const char* name;
+        bool link;
+        QuickSlots after;
+    } cases[] = {
+        {"a file of the folder", false, {{80, save}, {81, "q0"}, {82, "q1"}}},
+        {"a link to a save elsewhere", true, {{80, "q0"}, {81, "q1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const CSaveSlots slots(dir.Logical());
+        WriteQuickSlots(dir, {{80, "q0"}, {81, "q1"}});
+        dir.WriteHostFile("elsewhere.sav", save);
+        const std::string fresh = dir.HostOf("Save/data080.sav.new");
+        if (c.link) {
+            fs::create_symlink(dir.HostOf("elsewhere.sav"), fresh);
+        } else {
+            dir.WriteHostFile("Save/data080.sav.new", save);
+        }
+        EXPECT_TRUE(slots.RecoverInterruptedWrites());
+        EXPECT_EQ(c.after, ReadQuickSlots(dir));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(fresh)));
+        EXPECT_EQ(save, dir.ReadHostFile("elsewhere.sav"));
+    }
+}
+
 TEST(SaveSlotsTest, FailedQuickSaveLeavesAllEightSlotsUntouched)
 {
     const QuickSlots all = {{80, "q0"}, {81, "q1"}, {82, "q2"}, {83, "q3"},
