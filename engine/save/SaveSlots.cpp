@@ -57,7 +57,9 @@ bool CSaveSlots::GetSavePath(int slot, char* buffer, size_t size) const
 
 bool CSaveSlots::SaveFileExists(int slot) const
 {
-    return ValidSlot(slot) && plat::FileExists(Path(slot).c_str());
+    // Whatever is there counts, so that what cannot be read is told as such, not as an empty slot.
+    std::string host;
+    return ValidSlot(slot) && plat::ResolvePath(Path(slot).c_str(), host);
 }
 
 IFile* CSaveSlots::OpenSaveFile(int slot, bool create) const

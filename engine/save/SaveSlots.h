@@ -39,6 +39,8 @@ public:
     // the path and its terminator do not fit size.
     bool GetSavePath(int slot, char* buffer, size_t size) const;
     std::string Path(int slot) const;
+    // Something is at the slot's path: a save, or what cannot be read as one (a damaged file, a
+    // FIFO, a folder, a link to a device), which the slot's readers then refuse.
     bool SaveFileExists(int slot) const;
 
     // Opens the slot file for reading and writing through the file access layer (no search),

@@ -108,16 +108,17 @@ TEST(SaveSlotsTest, WriteReadAndTheSizeCap)
     EXPECT_FALSE(slots.ReadFile(5, bytes));
     EXPECT_TRUE(bytes.empty());
 
-    // A folder in the slot's place is no slot file.
+    // A folder in the slot's place is there, but no slot file to read.
     fs::create_directory(dir.HostOf(HostSlot(4)));
-    EXPECT_FALSE(slots.SaveFileExists(4));
+    EXPECT_TRUE(slots.SaveFileExists(4));
     EXPECT_FALSE(slots.ReadFile(4, bytes));
     EXPECT_FALSE(slots.WriteFile(1000, "x"));
 }
 
-// A FIFO (without a writer), a folder or a link to a device in a slot's place: no save, and no
-// call waits on it (a FIFO used to hold the reading open for good).
-TEST(SaveSlotsTest, WhatIsNoRegularFileAtASlotPathIsNoSave)
+// A FIFO (without a writer), a folder or a link to a device in a slot's place: something is there
+// (so that it is told as an unreadable slot, not passed over as an empty one), it is no save, and
+// no call waits on it (a FIFO used to hold the reading open for good).
+TEST(SaveSlotsTest, WhatIsNoRegularFileAtASlotPathIsThereButNoSave)
 {
     struct Kind {
         const char* name;
@@ -135,7 +136,7 @@ TEST(SaveSlotsTest, WhatIsNoRegularFileAtASlotPathIsNoSave)
             fs::create_directory(dir.HostOf("Save"));
             ASSERT_TRUE(kind.make(dir.HostOf(HostSlot(slot))));
             const CSaveSlots slots(dir.Logical());
-            EXPECT_FALSE(slots.SaveFileExists(slot));
+            EXPECT_TRUE(slots.SaveFileExists(slot));
             std::string bytes;
             EXPECT_FALSE(slots.ReadFile(slot, bytes));
             SAVE_SLOT loaded;
