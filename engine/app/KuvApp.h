@@ -293,9 +293,11 @@ public:
     bool CanPlayVoice(const char* voiceName);
     // Channel 0 the master volume; 1-3 their volume scaled by the master; others 0.
     int32_t GetVolume(int channel) const;
-    // "Save\sys.sav" in the game folder. SaveSysData needs the script control, and refuses while
-    // a system save that exists could not be read (so it is never replaced by an empty one); the
-    // first refusal or failed write of a run tells the player that progress is not saved.
+    // "Save\sys.sav" in the game folder. SaveSysData needs the script control, and refuses until
+    // the start has read the system save, and while one that exists could not be read (so it is
+    // never replaced by an empty one). The first refusal of an unreadable save or failed write of
+    // a run tells the player that progress is not saved; a save not read yet (a start that ended
+    // before it) is only logged, as there is nothing the player could do about it.
     bool SaveSysData();
     bool LoadSysData();
 
@@ -321,6 +323,8 @@ public:
     CMainWnd* GetMainWnd() const { return m_mainWnd; }
     // Tests of the main window make their own; the application then uses it, never deletes it.
     void SetMainWndForTesting(CMainWnd* wnd) { m_mainWnd = wnd; }
+    // Tests of a failed start: the script control's start fails, as when memory runs out.
+    void FailScriptControlForTesting() { m_failScriptControlForTesting = true; }
     CBackLog* GetBackLog() const { return m_backLog.get(); }
     IGraphic* GetBackBuffer() const { return m_backBuffer; }
     CSpriteCtrl* GetSpriteCtrl() const { return m_spriteCtrl.get(); }
@@ -351,8 +355,8 @@ public:
     size_t GetMovieCount() const { return m_movies.size(); }
 
     // Set when a start-up step found that the system save may be written at exit (it was read,
-    // or there was none). Exit never overwrites a save it could not read.
-    bool CanWriteSystemSave() const { return m_systemSaveLoaded; }
+    // or there was none). Exit never overwrites a save it could not read or did not read.
+    bool CanWriteSystemSave() const { return m_systemSave == SystemSaveState::kRead; }
 
     // The pointer where it is now, sent to the main window again, so that what lies under it
     // (a screen that came back, a button that changed) shows its hover state.
@@ -433,8 +437,12 @@ private:
     std::array<org::CString, STR_COUNT> m_strings;
     KUV_CONFIG m_config;
     IGraphic* m_backBuffer = nullptr;
-    bool m_systemSaveLoaded = false;
+    // Whether the start has read the system save: only one that was read (or was not there) is
+    // ever written over.
+    enum class SystemSaveState : uint8_t { kNotRead, kRead, kUnreadable };
+    SystemSaveState m_systemSave = SystemSaveState::kNotRead;
     bool m_toldProgressNotSaved = false;
+    bool m_failScriptControlForTesting = false;
     std::unique_ptr<CSptCtrl> m_sptCtrl;
     std::unique_ptr<ISptHost> m_sptHost;
     CEventFlags m_eventFlags;

@@ -114,7 +114,7 @@ bool CKuvApp::CreateScriptControl()
     m_sptCtrl->SetAppHost(m_sptHost.get());
     AddSearchFolders(*m_sptCtrl, ScriptSearchFolders(org::ToStdString(m_strings[STR_SRC_DIR])));
     m_sptCtrl->GetGraphics().SetScreenSize(m_size[SIZE_WINDOW_W], m_size[SIZE_WINDOW_H]);
-    if (!m_sptCtrl->Initialize(kImageSlotCount)) {
+    if (m_failScriptControlForTesting || !m_sptCtrl->Initialize(kImageSlotCount)) {
         WriteErrLog("CKuvApp::Initialize(){ m_pSptCtrl->Initialize }\n");
         MessageBox("スクリプトの初期化に失敗しました。", plat::MB_OK_ONLY);
         return false;
@@ -201,7 +201,11 @@ bool CKuvApp::SaveSysData()
     if (!m_sptCtrl) return false;
     const std::string folder = SaveFolder(m_strings[STR_EXEC_DIR]);
     const std::string path = folder + "\\sys.sav";
-    if (!m_systemSaveLoaded) {
+    if (m_systemSave == SystemSaveState::kNotRead) {
+        WriteErrLog("CKuvApp::SaveSysData(){ %s not read yet: not written }\n", path.c_str());
+        return false;
+    }
+    if (m_systemSave == SystemSaveState::kUnreadable) {
         TellProgressNotSaved(path, "を読み込めなかったため");
         return false;
     }
@@ -232,7 +236,7 @@ bool CKuvApp::LoadSysData()
     if (!m_sptCtrl) return false;
     const std::string path = SaveFolder(m_strings[STR_EXEC_DIR]) + "\\sys.sav";
     if (!plat::FileExists(path.c_str())) {
-        m_systemSaveLoaded = true;   // nothing to keep: the first write makes it
+        m_systemSave = SystemSaveState::kRead;   // nothing to keep: the first write makes it
         return false;
     }
     org::CFile file;
@@ -243,9 +247,10 @@ bool CKuvApp::LoadSysData()
     }
     const SYSTEM_SAVE_PARTS parts{m_config.variant, this, &m_sptCtrl->GetVariables(), &m_sptCtrl->GetReadTracker(),
                                   &m_eventFlags};
-    m_systemSaveLoaded = !bytes.empty() && ReadSystemSave(bytes.data(), static_cast<uint32_t>(bytes.size()), parts);
-    if (!m_systemSaveLoaded) WriteErrLog("CKuvApp::LoadSysData(){ %s unreadable: it is kept as it is }\n", path.c_str());
-    return m_systemSaveLoaded;
+    const bool read = !bytes.empty() && ReadSystemSave(bytes.data(), static_cast<uint32_t>(bytes.size()), parts);
+    m_systemSave = read ? SystemSaveState::kRead : SystemSaveState::kUnreadable;
+    if (!read) WriteErrLog("CKuvApp::LoadSysData(){ %s unreadable: it is kept as it is }\n", path.c_str());
+    return read;
 }
 
 bool CKuvApp::IsMenuEnabled(int item) const

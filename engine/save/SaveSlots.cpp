@@ -11,6 +11,7 @@
 #include "engine/data/FileCtrl.h"
 #include "engine/ErrLog.h"
 #include "platform/HostPath.h"
+#include "platform/InputFile.h"
 
 namespace kuv {
 
@@ -56,7 +57,9 @@ bool CSaveSlots::GetSavePath(int slot, char* buffer, size_t size) const
 
 bool CSaveSlots::SaveFileExists(int slot) const
 {
-    return ValidSlot(slot) && plat::FileExists(Path(slot).c_str());
+    // Whatever is there counts, so that what cannot be read is told as such, not as an empty slot.
+    std::string host;
+    return ValidSlot(slot) && plat::ResolvePath(Path(slot).c_str(), host);
 }
 
 IFile* CSaveSlots::OpenSaveFile(int slot, bool create) const
@@ -80,21 +83,46 @@ IFile* CSaveSlots::OpenSaveFile(int slot, bool create) const
 
 namespace {
 
-// A whole save file of at most kSaveFileMaxBytes.
+// The whole of an open file measured at size bytes, through read (the bytes read, 0 at the end,
+// -1 on an error). False over kSaveFileMaxBytes, on a short read, and when more follows: a file
+// that grew meanwhile is not the one measured.
+template <typename Read>
+bool ReadMeasured(uint64_t size, Read read, std::string& bytes)
+{
+    if (size > kSaveFileMaxBytes) return false;
+    std::string whole(static_cast<size_t>(size), '\0');
+    for (size_t got = 0; got < whole.size();) {
+        const int64_t n = read(&whole[got], whole.size() - got);
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    char more = 0;
+    if (read(&more, 1) != 0) return false;
+    bytes.swap(whole);
+    return true;
+}
+
+// A whole slot file (a link to one counts as the file).
 bool ReadSaveFile(const std::string& path, std::string& bytes)
 {
     std::unique_ptr<FILE, FileCloser> file(plat::OpenFile(path.c_str(), "rb"));
     struct stat st;
-    if (!file || fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<uint64_t>(st.st_size) > kSaveFileMaxBytes) {
-        return false;
-    }
-    std::string read(static_cast<size_t>(st.st_size), '\0');
-    if (std::fread(read.data(), 1, read.size(), file.get()) != read.size()) return false;
-    // A file that grew meanwhile is not the one measured.
-    if (std::fgetc(file.get()) != EOF) return false;
-    bytes.swap(read);
-    return true;
+    if (!file || fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
+    FILE* const stream = file.get();
+    const auto read = [stream](void* to, size_t count) -> int64_t {
+        const size_t got = std::fread(to, 1, count, stream);
+        return got == 0 && std::ferror(stream) != 0 ? -1 : static_cast<int64_t>(got);
+    };
+    return ReadMeasured(static_cast<uint64_t>(st.st_size), read, bytes);
+}
+
+// A whole file that is a regular file of its folder itself, never one reached through a link:
+// what the engine wrote there.
+bool ReadOwnFile(const std::string& path, std::string& bytes)
+{
+    plat::CInputFile file;
+    if (!file.Open(path.c_str())) return false;
+    return ReadMeasured(file.GetSize(), [&file](void* to, size_t count) { return file.Read(to, count); }, bytes);
 }
 
 }  // namespace
@@ -184,11 +212,13 @@ bool CSaveSlots::RecoverInterruptedWrites() const
     const std::string fresh = FreshQuickSavePath();
     if (!plat::FileExists(fresh.c_str())) return true;
 
-    // The new file was complete before the rotation began (it is written atomically); one that
-    // is no save would only push the player's saves along for nothing.
+    // The new file was complete before the rotation began (it is written atomically, as a
+    // regular file of this folder). One that is no save, or no file written here (a link, which
+    // may name a save anywhere), would only push the player's saves along for nothing; a link
+    // goes, not what it names.
     std::string bytes;
     SAVE_SLOT parsed;
-    if (!ReadSaveFile(fresh, bytes) || !ParseSaveSlotFile(bytes.data(), bytes.size(), parsed)) {
+    if (!ReadOwnFile(fresh, bytes) || !ParseSaveSlotFile(bytes.data(), bytes.size(), parsed)) {
         WriteErrLog("CSaveSlots::RecoverInterruptedWrites(){ %s is no save }\n", fresh.c_str());
         return plat::RemoveFile(fresh.c_str());
     }

@@ -39,6 +39,8 @@ public:
     // the path and its terminator do not fit size.
     bool GetSavePath(int slot, char* buffer, size_t size) const;
     std::string Path(int slot) const;
+    // Something is at the slot's path: a save, or what cannot be read as one (a damaged file, a
+    // FIFO, a folder, a link to a device), which the slot's readers then refuse.
     bool SaveFileExists(int slot) const;
 
     // Opens the slot file for reading and writing through the file access layer (no search),
@@ -75,9 +77,10 @@ public:
     // What a kill left of a write, at start-up, before anything is saved: a rotation cut short
     // is finished with the new save in slot 80 (the quick slots below the first free one move up
     // one, slot 87 goes only when all eight are taken, so no older save is lost that the
-    // rotation would have kept), a new save that does not parse is removed, and the temporary
-    // files of atomic writes are removed from the folder. False when a new save was left over
-    // and could not be placed (it stays for the next start).
+    // rotation would have kept), a new save that does not parse or is no regular file of the
+    // folder is removed (a link itself, not what it names), and the temporary files of atomic
+    // writes are removed from the folder. False when a new save was left over and could not be
+    // placed (it stays for the next start).
     bool RecoverInterruptedWrites() const;
 
 private:

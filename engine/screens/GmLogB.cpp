@@ -9,6 +9,7 @@
 #include "engine/data/BackLog.h"
 #include "engine/graphics/GrpCtrl.h"
 #include "engine/graphics/Markup.h"
+#include "engine/screens/CellCheck.h"
 #include "foundation/GlobalTimer.h"
 #include "platform/Sjis.h"
 
@@ -143,10 +144,7 @@ bool CGmLogB::Initialize(void* param)
     }
     if (!BuildBackground()) return false;
     if (!LoadGraphic(kCursorImage, kCursorFile) || !LoadGraphic(kButtonImage, kButtonFile)) return false;
-    if (!CheckCells()) {
-        ShowKeyMessage("ERR_FILE_LOAD");
-        return false;
-    }
+    LogMissingCells();
     const IGraphic* background = GetGraphic(kBackgroundImage);
     if (!CreateGraphic(kTextImage, background->GetWidth(), background->GetHeight())) return false;
 
@@ -158,9 +156,9 @@ bool CGmLogB::Initialize(void* param)
                           255},
              true);
     for (const LOG_BUTTON& button : kButtons)
-        SetEntryCell(button.entry, kButtonImage, 1, 255, (std::string(button.cell) + "NML").c_str(), true);
-    SetEntryCell(kTrackEntry, kButtonImage, 1, 255, "SB_NML", true);
-    SetEntryCell(kThumbEntry, kButtonImage, 0, 255, kThumbCell, true);
+        ShowCellOrNothing(*this, button.entry, kButtonImage, true, (std::string(button.cell) + "NML").c_str());
+    ShowCellOrNothing(*this, kTrackEntry, kButtonImage, true, "SB_NML");
+    ShowCellOrNothing(*this, kThumbEntry, kButtonImage, false, kThumbCell);
     AddUpdateRect(nullptr);
 
     m_colours.clear();
@@ -194,30 +192,20 @@ bool CGmLogB::BuildBackground()
     return true;
 }
 
-bool CGmLogB::CheckCells() const
+void CGmLogB::LogMissingCells() const
 {
-    // Without these the screen would have no way to be used or closed; the other looks may be
-    // missing (they then draw nothing).
-    CELL_RECT cell{};
-    const IGraphic* buttons = GetGraphic(kButtonImage);
+    // Only the pictures decide whether the screen opens: a look (cell) a picture lacks is drawn
+    // as nothing and written to the log for the game's makers. The hit areas, the wheel, the
+    // keys and the right button do not depend on any look, so the screen can always be closed.
+    auto check = [this](int32_t image, const char* file, const std::string& cell) {
+        if (!HasUsableCell(GetGraphic(image), cell.c_str()))
+            WriteErrLog("CGmLogB::Initialize(){ %s: no cell %s }\n", file, cell.c_str());
+    };
     for (const LOG_BUTTON& button : kButtons) {
-        const std::string name = std::string(button.cell) + "NML";
-        if (!buttons->GetCell(name.c_str(), &cell)) {
-            WriteErrLog("CGmLogB::Initialize(){ %s has no cell %s }\n", kButtonFile, name.c_str());
-            return false;
-        }
+        for (const char* look : kLooks) check(kButtonImage, kButtonFile, std::string(button.cell) + look);
     }
-    for (const char* name : {"SB_NML", kThumbCell}) {
-        if (!buttons->GetCell(name, &cell)) {
-            WriteErrLog("CGmLogB::Initialize(){ %s has no cell %s }\n", kButtonFile, name);
-            return false;
-        }
-    }
-    if (!GetGraphic(kCursorImage)->GetCell("NML", &cell)) {
-        WriteErrLog("CGmLogB::Initialize(){ %s has no cell NML }\n", kCursorFile);
-        return false;
-    }
-    return true;
+    for (const char* cell : {"SB_NML", "SB_ONC", kThumbCell, kVoiceCell}) check(kButtonImage, kButtonFile, cell);
+    for (const char* cell : {"NML", "CLK"}) check(kCursorImage, kCursorFile, cell);
 }
 
 void CGmLogB::BuildLines()
@@ -358,11 +346,12 @@ void CGmLogB::DrawLine(int32_t index, int32_t position, bool visible)
 bool CGmLogB::PlaceCell(int32_t index, int32_t image, const char* cellName, int32_t x, int32_t y, bool visible)
 {
     const IGraphic* graphic = GetGraphic(image);
-    CELL_RECT cell{};
-    if (graphic == nullptr || !graphic->GetCell(cellName, &cell)) {
+    if (!HasUsableCell(graphic, cellName)) {
         DeleteEntry(index);
         return false;
     }
+    CELL_RECT cell{};
+    graphic->GetCell(cellName, &cell);
     SetEntry(index, SPRITE_ENTRY{cell.sx, cell.sy, cell.width, cell.height, x, y, image, uint8_t(visible ? 1 : 0), 255},
              true);
     return true;
@@ -404,9 +393,14 @@ void CGmLogB::UpdateScrollBar(int32_t position, int state)
     if (maximum <= 0 || state < BTN_NORMAL || state > BTN_PRESSED) return;
     const int64_t percent = int64_t{std::clamp(position, 0, maximum)} * 100 / maximum;
     const int32_t offset = static_cast<int32_t>(percent * kThumbTravel / 100);
-    SetEntryCell(kTrackEntry, kButtonImage, 1, 255, state == BTN_NORMAL ? "SB_NML" : "SB_ONC", true);
+    ShowCellOrNothing(*this, kTrackEntry, kButtonImage, true, state == BTN_NORMAL ? "SB_NML" : "SB_ONC");
+    const IGraphic* buttons = GetGraphic(kButtonImage);
     CELL_RECT thumb{};
-    if (!GetGraphic(kButtonImage)->GetCell(kThumbCell, &thumb)) return;
+    if (!HasUsableCell(buttons, kThumbCell)) {
+        DeleteEntry(kThumbEntry);
+        return;
+    }
+    buttons->GetCell(kThumbCell, &thumb);
     SetEntry(kThumbEntry,
              SPRITE_ENTRY{kThumbLookStep * state, kThumbLookY, thumb.width, thumb.height, thumb.dx, kThumbTop + offset,
                           kButtonImage, 1, 255},
@@ -436,12 +430,13 @@ void CGmLogB::SetCursor(int32_t line, int state)
     const tag_LOG_LINE* box = GetLine(line);
     if (box == nullptr || GetGraphic(kCursorImage) == nullptr) return;
     const char* cellName = state == BTN_NORMAL || state == BTN_HOVER ? "NML" : state == BTN_PRESSED ? "CLK" : nullptr;
-    CELL_RECT cell{};
-    if (cellName == nullptr || !GetGraphic(kCursorImage)->GetCell(cellName, &cell)) {
+    if (cellName == nullptr || !HasUsableCell(GetGraphic(kCursorImage), cellName)) {
         DeleteEntry(kCursorTopEntry);
         DeleteEntry(kCursorBottomEntry);
         return;
     }
+    CELL_RECT cell{};
+    GetGraphic(kCursorImage)->GetCell(cellName, &cell);
     const int32_t boxTop = Clamp32(int64_t{box->top} - m_position + kAreaTop);
     const int32_t pieceTops[2] = {boxTop + kCursorTopInset, Clamp32(int64_t{boxTop} + box->height - kCursorBottomInset)};
     const int32_t entries[2] = {kCursorTopEntry, kCursorBottomEntry};
@@ -600,8 +595,7 @@ RECT* CGmLogB::GetBtnRect(RECT* out, int index, int state)
     if (index >= BTN_TOP && index < BTN_TRACK) {
         const LOG_BUTTON& button = kButtons[index];
         if (state >= BTN_NORMAL && state <= BTN_PRESSED) {
-            const std::string cell = std::string(button.cell) + kLooks[state];
-            if (!SetEntryCell(button.entry, kButtonImage, 1, 255, cell.c_str(), true)) DeleteEntry(button.entry);
+            ShowCellOrNothing(*this, button.entry, kButtonImage, true, (std::string(button.cell) + kLooks[state]).c_str());
         } else {
             DeleteEntry(button.entry);
         }

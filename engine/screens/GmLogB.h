@@ -90,9 +90,9 @@ public:
 
     // ---- CGmBase ----
     // Builds the screen over what the window shows now. False (the screen cannot open) without a
-    // history or with an empty one, or when a picture, a cell it needs or the text layer cannot
-    // be had; the pool tells the player about a picture that did not load, and a missing cell
-    // is told the same way.
+    // history or with an empty one, or when a picture or the text layer cannot be had; the pool
+    // tells the player about a picture that did not load. A look (cell) a picture lacks is no
+    // reason to stay shut: it is drawn as nothing and written to the log.
     bool Initialize(void* param) override;
     // The history's current entry back to the newest; the lines, images and base state go.
     void Release() override;
@@ -157,7 +157,8 @@ public:
 
 private:
     bool BuildBackground();
-    bool CheckCells() const;
+    // Writes each look the pictures lack to the log; they are drawn as nothing.
+    void LogMissingCells() const;
     void BuildLines();
     void FindVisible(int32_t position);
     void DrawLine(int32_t line, int32_t position, bool visible);

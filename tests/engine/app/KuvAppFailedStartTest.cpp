@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Messages.h"
 #include "engine/app/KuvApp.h"
@@ -108,6 +110,25 @@ TEST_F(KuvAppTest, TheExitAfterAFailedStartGivesBackWhatTheStartMade)
         EXPECT_FALSE(good.lockHeld);
     }
     kuv::CFileCtrl::ResetForTesting();
+}
+
+// A start that ends after the script control was made and before the system save was read: the
+// exit leaves the save as it is and says nothing of it, since it was never read.
+TEST_F(KuvAppTest, AStartThatEndsBeforeTheSystemSaveIsReadKeepsItWithoutAWord)
+{
+    WriteStartingGame(dir);
+    dir.WriteHostFile("Save/sys.sav", "a system save of an earlier play");
+    app.FailScriptControlForTesting();
+    EXPECT_FALSE(app.InitInstance());
+    // What the window showed while it lived, then what was shown without it.
+    ASSERT_NE(platform.window, nullptr);
+    std::vector<std::string> told;
+    for (const auto& box : platform.window->messageBoxes) told.push_back(box.text);
+    app.ExitInstance();
+    told.insert(told.end(), platform.messages.begin(), platform.messages.end());
+    EXPECT_NE(std::find(told.begin(), told.end(), "スクリプトの初期化に失敗しました。"), told.end());
+    for (const std::string& text : told) EXPECT_EQ(text.find("sys.sav"), std::string::npos) << text;
+    EXPECT_EQ(dir.ReadHostFile("Save/sys.sav"), "a system save of an earlier play");
 }
 
 }  // namespace

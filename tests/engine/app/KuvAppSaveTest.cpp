@@ -312,14 +312,16 @@ TEST_F(KuvAppSaveTest, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing)
     EXPECT_FALSE(app.GetSaveSlots().SaveFileExists(kuv::SAVE_SLOT_QUICK_LOAD));
 }
 
-// A FIFO (without a writer), a folder or a link to a device at the quick-load slot: F7 finds no
-// quick save and says so; it neither asks nor waits on it (a FIFO used to hold the program for good).
-TEST_F(KuvAppSaveTest, QuickLoadOverWhatIsNoFileFindsNoQuickSaveAndWaitsOnNothing)
+// A FIFO (without a writer), a folder or a link to a device at the quick-load slot: F7 tells the
+// player that file cannot be read, as it tells a damaged one, and changes nothing; nothing waits
+// on it (a FIFO used to hold the program for good).
+TEST_F(KuvAppSaveTest, QuickLoadOverWhatIsNoFileIsToldAsUnreadableAndWaitsOnNothing)
 {
     RunToWait();
-    app.GetConfig().dlgQuickLoad = 1;
+    app.GetConfig().dlgQuickLoad = 0;   // straight to the load
     const GameState before = Capture();
     const std::string host = SlotPath(kuv::SAVE_SLOT_QUICK_FIRST);
+    const std::string told = "「" + app.GetSaveSlots().Path(kuv::SAVE_SLOT_QUICK_FIRST) + "」を読み込めませんでした。";
     std::filesystem::create_directories(dir.HostOf("Save"));
     struct Kind {
         const char* name;
@@ -335,9 +337,10 @@ TEST_F(KuvAppSaveTest, QuickLoadOverWhatIsNoFileFindsNoQuickSaveAndWaitsOnNothin
         ASSERT_TRUE(kind.make());
         platform.window->messageBoxes.clear();
         app.OnCommand(kuv::APP_CMD_QUICK_LOAD);
-        ASSERT_EQ(platform.window->messageBoxes.size(), 1u);
-        EXPECT_EQ(platform.window->messageBoxes[0].text, "クイックセーブデータがありません。");
+        for (int i = 0; i < 10 && app.HasDeferredCommands(); ++i) app.OnIdle(0);
         EXPECT_FALSE(app.HasDeferredCommands());
+        ASSERT_EQ(platform.window->messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.window->messageBoxes[0].text, told);
         EXPECT_EQ(Capture(), before);
         std::error_code error;
         std::filesystem::remove(host, error);

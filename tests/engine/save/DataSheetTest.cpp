@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -244,6 +246,36 @@ TEST_F(DataSheetTest, RowWithMissingBlocksShowsWhatCanBeRead)
     EXPECT_EQ(unreadable.dateText, "");
     EXPECT_EQ(unreadable.comment, "");
     EXPECT_TRUE(unreadable.thumbnail.empty());
+}
+
+// A FIFO (without a writer), a folder or a link to a device in a slot's place shows as a save
+// that cannot be read, not as an empty row, and the load sheet lets the player choose it (the
+// load then names the file it cannot read). Nothing waits on it.
+TEST_F(DataSheetTest, WhatIsNoFileAtASlotShowsAsAnUnreadableSave)
+{
+    const struct {
+        const char* name;
+        bool (*make)(const std::string& host);
+    } kinds[] = {
+        {"FIFO", [](const std::string& host) { return mkfifo(host.c_str(), 0600) == 0; }},
+        {"folder", [](const std::string& host) { return std::filesystem::create_directory(host); }},
+        {"link to /dev/zero", [](const std::string& host) { return symlink("/dev/zero", host.c_str()) == 0; }},
+    };
+    std::filesystem::create_directories(dir.HostOf("Save"));
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_TRUE(kind.make(SlotHostPath(5)));
+        CDataSheet sheet("LOAD", CDataSheet::MODE_LOAD, slots, writer, false, false);
+        const plat::DataSheetRow row = sheet.Row(0, 5);
+        EXPECT_TRUE(row.hasSave);
+        EXPECT_EQ(row.dateText, "");
+        EXPECT_TRUE(row.thumbnail.empty());
+        EXPECT_TRUE(sheet.CanHighlight(0, 5));
+        EXPECT_TRUE(sheet.OnSlot(0, 5, prompts.Fn()));
+        sheet.OnClosed(0);
+        EXPECT_EQ(sheet.GetChosenSlot(), 5);
+        std::filesystem::remove(SlotHostPath(5));
+    }
 }
 
 TEST_F(DataSheetTest, SavingAsksTheRightQuestionAndWritesOnlyOnYes)

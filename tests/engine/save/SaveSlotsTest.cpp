@@ -108,16 +108,17 @@ TEST(SaveSlotsTest, WriteReadAndTheSizeCap)
     EXPECT_FALSE(slots.ReadFile(5, bytes));
     EXPECT_TRUE(bytes.empty());
 
-    // A folder in the slot's place is no slot file.
+    // A folder in the slot's place is there, but no slot file to read.
     fs::create_directory(dir.HostOf(HostSlot(4)));
-    EXPECT_FALSE(slots.SaveFileExists(4));
+    EXPECT_TRUE(slots.SaveFileExists(4));
     EXPECT_FALSE(slots.ReadFile(4, bytes));
     EXPECT_FALSE(slots.WriteFile(1000, "x"));
 }
 
-// A FIFO (without a writer), a folder or a link to a device in a slot's place: no save, and no
-// call waits on it (a FIFO used to hold the reading open for good).
-TEST(SaveSlotsTest, WhatIsNoRegularFileAtASlotPathIsNoSave)
+// A FIFO (without a writer), a folder or a link to a device in a slot's place: something is there
+// (so that it is told as an unreadable slot, not passed over as an empty one), it is no save, and
+// no call waits on it (a FIFO used to hold the reading open for good).
+TEST(SaveSlotsTest, WhatIsNoRegularFileAtASlotPathIsThereButNoSave)
 {
     struct Kind {
         const char* name;
@@ -135,7 +136,7 @@ TEST(SaveSlotsTest, WhatIsNoRegularFileAtASlotPathIsNoSave)
             fs::create_directory(dir.HostOf("Save"));
             ASSERT_TRUE(kind.make(dir.HostOf(HostSlot(slot))));
             const CSaveSlots slots(dir.Logical());
-            EXPECT_FALSE(slots.SaveFileExists(slot));
+            EXPECT_TRUE(slots.SaveFileExists(slot));
             std::string bytes;
             EXPECT_FALSE(slots.ReadFile(slot, bytes));
             SAVE_SLOT loaded;
@@ -304,6 +305,39 @@ TEST(SaveSlotsTest, QuickSaveRotation)
         std::vector<std::string> expectedNames;
         for (const auto& entry : c.after) expectedNames.push_back(HostSlot(entry.first).substr(5));
         EXPECT_EQ(expectedNames, SaveFolderNames(dir));   // no temporary left
+    }
+}
+
+// A new quick save a kill left is finished into slot 80 only when it is a file of the Save folder
+// itself; a link in its place (here to a save outside the game) is removed, and what it names
+// stays as it was.
+TEST(SaveSlotsTest, AStartFinishesOnlyANewQuickSaveThatIsAFileOfTheFolder)
+{
+    const std::string save = SlotBytes("elsewhere");
+    const struct {
+        const char* name;
+        bool link;
+        QuickSlots after;
+    } cases[] = {
+        {"a file of the folder", false, {{80, save}, {81, "q0"}, {82, "q1"}}},
+        {"a link to a save elsewhere", true, {{80, "q0"}, {81, "q1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const CSaveSlots slots(dir.Logical());
+        WriteQuickSlots(dir, {{80, "q0"}, {81, "q1"}});
+        dir.WriteHostFile("elsewhere.sav", save);
+        const std::string fresh = dir.HostOf("Save/data080.sav.new");
+        if (c.link) {
+            fs::create_symlink(dir.HostOf("elsewhere.sav"), fresh);
+        } else {
+            dir.WriteHostFile("Save/data080.sav.new", save);
+        }
+        EXPECT_TRUE(slots.RecoverInterruptedWrites());
+        EXPECT_EQ(c.after, ReadQuickSlots(dir));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(fresh)));
+        EXPECT_EQ(save, dir.ReadHostFile("elsewhere.sav"));
     }
 }
 

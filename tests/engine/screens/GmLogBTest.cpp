@@ -3,7 +3,9 @@
 // that must not open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -501,7 +503,7 @@ TEST_F(GmLogBTest, CloseFadesBackToTheGame)
 
 // ---- failed opens and the end ----
 
-TEST_F(GmLogBTest, MissingPicturesOrCellsKeepTheScreenShut)
+TEST_F(GmLogBTest, MissingPicturesOrHistoryKeepTheScreenShut)
 {
     const struct {
         const char* name;
@@ -512,8 +514,6 @@ TEST_F(GmLogBTest, MissingPicturesOrCellsKeepTheScreenShut)
         {"no button picture", [this] { Remove(u8"ログ画面・ボタン類.PNG"); }, {"「ログ画面・ボタン類.PNG」が見つかりません。"}, {}},
         {"no cursor picture", [this] { Remove(u8"ログ画面・行選択カーソル.png"); },
          {"「ログ画面・行選択カーソル.png」が見つかりません。"}, {}},
-        {"no button cells", [this] { Remove(u8"ログ画面・ボタン類.txt"); }, {}, {"ERR_FILE_LOAD"}},
-        {"no cursor cells", [this] { Remove(u8"ログ画面・行選択カーソル.txt"); }, {}, {"ERR_FILE_LOAD"}},
         {"no history", [this] { host.backLog = nullptr; }, {}, {}},
         {"empty history", [this] { backLog.Clear(); }, {}, {}},
     };
@@ -535,6 +535,70 @@ TEST_F(GmLogBTest, MissingPicturesOrCellsKeepTheScreenShut)
         screen.reset();
         EXPECT_EQ(kuv::g_GrpCtrl.GetCount(), pool);
         EXPECT_EQ(host.spriteStack.size(), 0u);
+    }
+}
+
+// A look the pictures lack is drawn as nothing and named in the log; the screen opens, and the
+// wheel past the end, Escape and the right button still close it.
+TEST_F(GmLogBTest, AMissingCellDrawsNothingAndTheScreenStillCloses)
+{
+    const std::string buttonCells = u8"ログ画面・ボタン類.txt";
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        std::vector<int32_t> emptyEntries;
+        const char* logged;
+    } cases[] = {
+        {"no button cells", [&] { Remove(buttonCells); }, {2, 3, 4, 5, 6, 7, 8}, "no cell ×_NML"},
+        {"no cursor cells", [this] { Remove(u8"ログ画面・行選択カーソル.txt"); }, {9, 10}, "no cell NML"},
+        {"close look outside its picture, no thumb",
+         [&] {
+             std::string cells = m_dir.ReadHostFile(buttonCells);
+             const size_t close = cells.find("×_NML=");
+             cells.replace(close, cells.find("\r\n", close) - close, "×_NML=0,9000,28,28,772,572");
+             const size_t thumb = cells.find("SP_NML=");
+             cells.erase(thumb, cells.find("\r\n", thumb) + 2 - thumb);
+             m_dir.WriteHostFile(buttonCells, cells);
+         },
+         {6, 8}, "no cell SP_NML"},
+    };
+    const std::function<void(kuv::CGmLogB&)> closings[] = {
+        [](kuv::CGmLogB& s) { s.OnMouseWheel(0, -120, 400, 300); },   // opened at the end
+        [this](kuv::CGmLogB&) { Key(VK_ESCAPE); },
+        [](kuv::CGmLogB& s) { s.OnRButtonUp(0, 400, 300); },
+    };
+    for (const auto& c : cases) {
+        for (size_t way = 0; way < std::size(closings); ++way) {
+            SCOPED_TRACE(std::string(c.name) + ", closing " + std::to_string(way));
+            WriteButtons(true);
+            WriteCursor(true);
+            backLog.Clear();
+            AddPlain(10, 3);   // more than the view: the thumb would show
+            c.spoil();
+            messages.keys.clear();
+            messages.texts.clear();
+            log.lines.clear();
+            ASSERT_TRUE(Open());
+            EXPECT_TRUE(messages.keys.empty());
+            EXPECT_TRUE(messages.texts.empty());
+            EXPECT_TRUE(log.Has(c.logged));
+            for (int32_t entry : c.emptyEntries) EXPECT_EQ(Entry(entry), nullptr) << entry;
+
+            // Where the close button's look is missing, the (even) background shows through, as
+            // it does above the list.
+            kuv::IGraphic* shown = kuv::g_GrpCtrl.New(800, 600);
+            ASSERT_NE(shown, nullptr);
+            screen->Draw(RECT{0, 0, 800, 600}, shown);
+            const bool closeMissing =
+                std::find(c.emptyEntries.begin(), c.emptyEntries.end(), 6) != c.emptyEntries.end();
+            EXPECT_EQ(imgtest::PixelAt(*shown, kCloseButton.x, kCloseButton.y) == imgtest::PixelAt(*shown, 300, 10),
+                      closeMissing);
+            kuv::g_GrpCtrl.Delete(shown);
+
+            closings[way](*screen);
+            EXPECT_FALSE(screen->IsActive());
+            screen.reset();
+        }
     }
 }
 
