@@ -3,7 +3,7 @@
 // button; a scene chosen on the scene tab replays through the script "scean", which first asks for
 // the protagonist and says whose eyes the scene is seen through, and the title brings the extras
 // back on the scene tab afterwards: the replay's last picture fades into them with no title
-// between.
+// between, and they close onto the title beneath.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,10 @@ namespace {
 constexpr int32_t kSceneTabX = 296, kSceneTabY = 62;
 constexpr int32_t kFirstCellX = 150, kFirstCellY = 130;
 constexpr int32_t kBackX = 647, kBackY = 522;
+// The title's start button (sample/art/TitleArt.cpp) and the top of the message window
+// (kSampleSetMesWnd).
+constexpr int32_t kStartX = 400, kStartY = 320;
+constexpr int32_t kMessageTop = 420;
 // Places on the protagonist selection (sample/art/PlayerSelArt.cpp): inside Ken's half on the
 // left (24-382), inside Mio's on the right (421-779), and the gap between them.
 constexpr int32_t kKenX = 200, kMioX = 600, kGapX = 400, kHalvesY = 300;
@@ -232,6 +236,35 @@ TEST_F(KuvAppOmakeTest, TheReplaysLastPictureCrossFadesIntoTheExtrasWithNoTitleB
     ASSERT_TRUE(back);
     EXPECT_EQ(app.GetGamenCount(), 2) << "the title below, the extras on top";
     ExpectOneCrossFade(lastPicture, "into the extras");
+}
+
+TEST_F(KuvAppOmakeTest, BackFromAReplayTheExtrasCloseOntoTheTitleAndTheTitleLeavesTheGamePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(ReplayUpToItsLastLine());
+    const std::vector<uint32_t> lastPicture = Shown();
+    Click();
+    ASSERT_TRUE(RunLoopUntil([&] { return Extras() != nullptr; }));
+    const std::vector<uint32_t> extras = Shown();
+
+    app.GetConfig().effectSpeed = 51;
+    RecordFrames();
+    ClickAt(kBackX, kBackY);
+    const bool closed = RunLoopUntil([&] { return app.GetGamenCount() == 1; });
+    StopRecording();
+    ASSERT_TRUE(closed);
+    ExpectOneCrossFade(extras, "onto the title");
+    const std::vector<uint32_t> title = Shown();
+    EXPECT_EQ(FirstPixelOutsideTheFade(frames[LastTransitionFrame()].sample, title, title), -1)
+        << "the fade did not end on the title";
+
+    // Start: the title fades out and the game's picture is shown again above the message window.
+    ClickAt(kStartX, kStartY);
+    ASSERT_TRUE(RunLoopUntil([&] { return app.GetGamenCount() == 0; }));
+    const std::vector<uint32_t> shown = Shown();
+    const size_t aboveMessage = static_cast<size_t>(kMessageTop / kSampleStep * kSampleColumns);
+    const std::vector<uint32_t> gameNow(shown.begin(), shown.begin() + aboveMessage);
+    const std::vector<uint32_t> gameThen(lastPicture.begin(), lastPicture.begin() + aboveMessage);
+    EXPECT_EQ(FirstPixelOutsideTheFade(gameNow, gameThen, gameThen), -1) << "the title stayed in the game picture";
 }
 
 TEST_F(KuvAppOmakeTest, TheReplayFollowsTheHalfClickedAndAClickBetweenTheHalvesChoosesNothing)
