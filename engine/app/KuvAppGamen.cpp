@@ -162,6 +162,9 @@ bool CKuvApp::EndTopGamen()
         EnableMenuCommand(CMD_LOAD, !extras);
         EnableMenuCommand(CMD_RETURN_TITLE, true);
         m_wait.fill(0);   // all at once: no end-of-reveal rule may set the click wait again
+        // Back from a scene replay the title drew itself into the game picture's canvas: the
+        // game shows again composed from its own pictures.
+        if (m_spriteCtrl) m_spriteCtrl->AddUpdateRect(nullptr);
         break;
     default:
         break;

@@ -93,6 +93,11 @@ bool CGmOmake::Initialize(void* param)
         WriteErrLog("CGmOmake::Initialize(){ no screen to copy }\n");
         return false;
     }
+    // Back from a scene replay the title beneath never reached the window: it drew itself into
+    // the game picture, and the screen closes back onto that, not onto the replay's last picture.
+    if (IGraphic* title = returning ? m_host->GetScreenGraphic() : nullptr) {
+        m_pGrpDraw->Draw(title, 0, 0, title->GetWidth(), title->GetHeight(), 0, 0, DRAW_COPY);
+    }
 
     m_sprites = m_host->PushSpriteCtrl();
     if (m_sprites == nullptr) {

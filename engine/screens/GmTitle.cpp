@@ -135,9 +135,10 @@ bool CGmTitle::Start()
     if (!m_sprites) return false;
     const RECT whole{0, 0, 0xffff, 0xffff};
     if (m_host->IsReturnToExtras()) {
-        // Back from a scene replay: the extras screen opens over the title at once.
-        IGraphic* shown = m_host->GetBackBuffer();
-        if (shown != nullptr) Draw(whole, shown);
+        // Back from a scene replay: the extras screen opens over the title at once and fades in
+        // from the replay's last picture, so the title must not reach the window. It goes into
+        // the game picture instead, where the extras screen finds it to close back onto.
+        if (IGraphic* game = m_host->GetScreenGraphic()) Draw(whole, game);
         Invalidate(nullptr);
         m_active = 1;
         return true;

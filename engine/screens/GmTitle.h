@@ -55,7 +55,8 @@ public:
     void Release() override;
     // With the return-to-extras flag clear: the music starts and the title cross-fades in (false
     // when the fade fails; the music is stopped again). With it set (a scene replay has just
-    // ended): the title is shown at once, silently, for the extras screen to open over it.
+    // ended): silently and without a fade; the title is drawn into the game picture, not on
+    // screen, for the extras screen that opens over it at once.
     bool Start() override;
     // Stops the music and cross-fades back to what was on screen when the title opened. The
     // screen ends even when the fade fails (logged, false), so the game can always go on.

@@ -72,7 +72,11 @@ void FakeGameWindow::Present(const RECT& rect, const uint8_t* bits, int32_t widt
             }
         }
     }
-    presented.push_back(std::move(shot));
+    if (onPresent) {
+        onPresent(shot);
+    } else {
+        presented.push_back(std::move(shot));
+    }
 }
 
 void FakeGameWindow::SetFullScreen(bool on)

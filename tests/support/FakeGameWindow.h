@@ -44,6 +44,9 @@ public:
         uint32_t Pixel(int32_t x, int32_t y) const;   // by surface coordinates inside rect
     };
     std::vector<Presented> presented;
+    // When set, each Present is handed here (the surface already shows it) instead of being kept
+    // in presented: a test that follows a long transition frame by frame need not hold them all.
+    std::function<void(const Presented& shot)> onPresent;
     // Everything shown so far, as the real window shows it: 0xFFRRGGBB (the unused fourth byte
     // of the back buffer reads as 0xFF); black where nothing was presented.
     uint32_t SurfacePixel(int32_t x, int32_t y) const;

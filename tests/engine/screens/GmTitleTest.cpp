@@ -178,16 +178,25 @@ TEST_F(GmTitleTest, StartPlaysTheMusicAndFadesInPauseStopsAndRestartsIt)
                                                                       "1:0:M09_intro.ogg:M09_loop.ogg:0:loop"}));
 }
 
-TEST_F(GmTitleTest, BackFromASceneReplayTheTitleShowsAtOnceWithoutMusic)
+TEST_F(GmTitleTest, BackFromASceneReplayTheTitleGoesIntoTheGamePictureWithoutMusicOrFade)
 {
+    // The replay's last picture is on screen and in the game picture.
+    kuv::IGraphic* game = kuv::g_GrpCtrl.New(kWidth, kHeight);
+    ASSERT_NE(game, nullptr);
+    game->Fill(90, 0, 0, 255);
+    host.backBuffer->Fill(90, 0, 0, 255);
+    host.screenGraphic = game;
     host.returnToExtras = true;
     MakeStarted(2, true);
     EXPECT_TRUE(title->IsActive());
     EXPECT_TRUE(host.channelPlays.empty());
     EXPECT_TRUE(effects.frames.empty());
-    EXPECT_EQ(ToTens(imgtest::PixelAt(*host.backBuffer, 50, 50).r), kBackgroundRed);
-    EXPECT_EQ(ToTens(imgtest::PixelAt(*host.backBuffer, 105, 5).r), kTaikenRed);
+    EXPECT_EQ(ToTens(imgtest::PixelAt(*game, 50, 50).r), kBackgroundRed);
+    EXPECT_EQ(ToTens(imgtest::PixelAt(*game, 105, 5).r), kTaikenRed);
+    EXPECT_EQ(imgtest::PixelAt(*host.backBuffer, 50, 50).r, 90) << "the window keeps the replay's picture";
     EXPECT_TRUE(host.returnToExtras);   // only a choice clears it
+    host.screenGraphic = nullptr;
+    kuv::g_GrpCtrl.Delete(game);
 }
 
 TEST_F(GmTitleTest, AFailedFadeStillEndsTheTitleAndAFailedStartLeavesNoMusic)
