@@ -1,13 +1,10 @@
 #include "platform/audio/SdlAudioOutput.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <system_error>
 
 #include "platform/ThreadName.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/SdlAudioSubsystem.h"
 
 namespace plat {
 
@@ -92,7 +89,7 @@ void CSdlAudioOutput::Run()
             continue;
         }
         if (m_device != 0 && m_resting) {
-            if (m_changed.wait_for(lock, std::chrono::milliseconds(kCloseAfterMs),
+            if (m_changed.wait_for(lock, std::chrono::milliseconds(m_closeAfterMs),
                                    [this] { return m_quit || !m_resting; })) {
                 continue;
             }
@@ -117,52 +114,37 @@ void CSdlAudioOutput::Run()
         CloseDevice();
     }
     lock.lock();
-    if (m_sdlStarted) {
-        std::lock_guard<std::mutex> subsystem(SdlAudioSubsystemLock());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (m_sdlStarted) m_calls.Quit();
     m_sdlStarted = false;
     // Whoever waits for the first attempt is let go.
     m_tried = true;
     m_changed.notify_all();
     lock.unlock();
     // SDL keeps its error text per thread; this thread is not one of SDL's, so it frees it here.
-    SDL_TLSCleanup();
+    m_calls.EndThread();
 }
 
 bool CSdlAudioOutput::OpenDevice()
 {
     std::lock_guard<std::mutex> hold(m_deviceLock);
+    std::string error;
     if (!m_sdlStarted) {
-        std::lock_guard<std::mutex> subsystem(SdlAudioSubsystemLock());
-        // SDL's audio brings up its event system, which would take SIGINT and SIGTERM for a quit
-        // event nobody reads; the program handles its signals itself.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (!m_calls.Init(error)) {
             std::lock_guard<std::mutex> guard(m_lock);
-            m_error = SDL_GetError();
+            m_error = error;
             return false;
         }
         m_sdlStarted = true;
     }
-    SDL_AudioSpec wanted;
-    SDL_zero(wanted);
-    wanted.freq = static_cast<int>(m_mixer->DeviceRate());
-    wanted.format = AUDIO_S16LSB;
-    wanted.channels = 2;
-    wanted.samples = kFramesPerCallback;
-    wanted.callback = &CSdlAudioOutput::Feed;
-    wanted.userdata = this;
-    // No allowed changes: SDL converts from this layout to the device's own.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    const uint32_t device = m_calls.Open(m_mixer->DeviceRate(), kFramesPerCallback, &CSdlAudioOutput::Feed, this, error);
     if (device == 0) {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_error = SDL_GetError();
+        m_error = error;
         return false;
     }
     m_device = device;
     // Runs until the first pass finds nothing playing.
-    SDL_PauseAudioDevice(device, 0);
+    m_calls.Pause(device, false);
     return true;
 }
 
@@ -170,7 +152,7 @@ void CSdlAudioOutput::CloseDevice()
 {
     const uint32_t device = m_device.exchange(0);
     // Returns once the audio thread has ended, so the mixer is no longer called.
-    if (device != 0) SDL_CloseAudioDevice(device);
+    if (device != 0) m_calls.Close(device);
 }
 
 void CSdlAudioOutput::Wake()
@@ -180,7 +162,7 @@ void CSdlAudioOutput::Wake()
         std::lock_guard<std::mutex> hold(m_deviceLock);
         // Takes the device's lock, so it waits for a pass that is deciding to pause (and has
         // marked the output resting by then).
-        if (m_device != 0) SDL_PauseAudioDevice(m_device, 0);
+        if (m_device != 0) m_calls.Pause(m_device, false);
         std::lock_guard<std::mutex> guard(m_lock);
         m_resting = false;
         if (m_device == 0 && !m_failed) m_wantOpen = true;
@@ -199,17 +181,13 @@ bool CSdlAudioOutput::IsResting() const
         std::lock_guard<std::mutex> guard(m_lock);
         return m_thread.joinable() && m_tried && !m_failed && !m_wantOpen;
     }
-    // Under the device's lock: a pass under way finishes (and pauses) first.
-    SDL_LockAudioDevice(device);
-    const bool paused = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PAUSED;
-    SDL_UnlockAudioDevice(device);
-    return paused;
+    // A pass under way finishes (and pauses) first.
+    return m_calls.IsPaused(device);
 }
 
 std::string CSdlAudioOutput::DriverName() const
 {
-    const char* name = m_device != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
-    return name != nullptr ? name : "";
+    return m_device != 0 ? m_calls.DriverName() : "";
 }
 
 std::string CSdlAudioOutput::Error() const
@@ -224,7 +202,7 @@ void CSdlAudioOutput::Feed(void* self, uint8_t* stream, int bytes)
     // SDL calls this with the device's lock held (a recursive one), so pausing here cannot cross
     // a wake: a buffer started after this pass found nothing playing wakes the device after it.
     if (output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame))) return;
-    SDL_PauseAudioDevice(output->m_device, 1);
+    output->m_calls.Pause(output->m_device, true);
     {
         std::lock_guard<std::mutex> guard(output->m_lock);
         output->m_resting = true;

@@ -5,7 +5,7 @@
 // The device is opened and closed on a thread of the output's own, so that neither the start of
 // the program nor a sound waits for the sound system: a buffer started before the device is
 // ready is heard from its start once it is. While nothing plays the device is paused, and after
-// kCloseAfterMs of that it is closed (SDL's paused device still wakes its thread every period);
+// closeAfterMs of that it is closed (SDL's paused device still wakes its thread every period);
 // the next sound opens it again. A device that cannot be opened leaves the program silent: every
 // sound then ends at once, so nothing waits for one.
 #pragma once
@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/SdlDeviceCalls.h"
 
 namespace plat {
 
@@ -26,7 +27,12 @@ public:
     // How long the device stays paused before it is closed.
     static constexpr uint32_t kCloseAfterMs = 2000;
 
-    CSdlAudioOutput() = default;
+    CSdlAudioOutput() : CSdlAudioOutput(SdlDeviceCalls()) {}
+    // On other device calls (tests), with the given rest before the device is closed.
+    explicit CSdlAudioOutput(ISdlDeviceCalls& calls, uint32_t closeAfterMs = kCloseAfterMs)
+        : m_calls(calls), m_closeAfterMs(closeAfterMs)
+    {
+    }
     ~CSdlAudioOutput() override;
     CSdlAudioOutput(const CSdlAudioOutput&) = delete;
     CSdlAudioOutput& operator=(const CSdlAudioOutput&) = delete;
@@ -57,13 +63,15 @@ private:
     bool OpenDevice();
     void CloseDevice();
 
+    ISdlDeviceCalls& m_calls;
+    const uint32_t m_closeAfterMs;
     CAudioMixer* m_mixer = nullptr;
     std::thread m_thread;
 
     // Open and close, and unpausing from outside SDL's audio thread, take this first: a device
     // is never paused while it is being closed.
     mutable std::mutex m_deviceLock;
-    std::atomic<uint32_t> m_device{0};   // SDL_AudioDeviceID, 0 when closed
+    std::atomic<uint32_t> m_device{0};   // 0 when closed
 
     mutable std::mutex m_lock;           // what follows, and the thread's wake-ups
     std::condition_variable m_changed;
