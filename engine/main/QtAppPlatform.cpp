@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "engine/ErrLog.h"
 #include "platform/HostPath.h"
+#include "platform/SystemProbe.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/GameMessageBox.h"
 #include "platform/qt/GameWindowFactory.h"
@@ -11,7 +13,15 @@
 
 namespace kuv {
 
-CQtAppPlatform::CQtAppPlatform() = default;
+CQtAppPlatform::CQtAppPlatform()
+{
+    // A sound device that does not open again after a rest leaves only a line here; the next
+    // sound tries again.
+    m_audio.SetFailureLog([](const std::string& reason) {
+        WriteErrLog("CSdlAudioOutput::Run(){ the sound device did not open again: %s }\n",
+                    plat::SystemTextToCp932(reason).c_str());
+    });
+}
 
 std::unique_ptr<plat::IInstanceLock> CQtAppPlatform::CreateInstanceLock(const std::string& title,
                                                                         std::function<void()> onActivate)

@@ -1,13 +1,10 @@
 #include "platform/audio/SdlAudioOutput.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <system_error>
 
 #include "platform/ThreadName.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/SdlAudioSubsystem.h"
 
 namespace plat {
 
@@ -62,6 +59,12 @@ void CSdlAudioOutput::Stop()
     m_mixer = nullptr;
 }
 
+void CSdlAudioOutput::SetFailureLog(std::function<void(const std::string& reason)> log)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_failureLog = std::move(log);
+}
+
 bool CSdlAudioOutput::WaitUntilOpened()
 {
     std::unique_lock<std::mutex> lock(m_lock);
@@ -74,103 +77,99 @@ void CSdlAudioOutput::Run()
     NameThisThread("KuvAudioDevice");
     std::unique_lock<std::mutex> lock(m_lock);
     while (!m_quit) {
-        if (m_wantOpen && m_device == 0 && !m_failed) {
+        if (m_wantOpen && m_device == 0) {
             lock.unlock();
-            const bool opened = OpenDevice();
+            std::string error;
+            const bool opened = OpenDevice(error);
             lock.lock();
-            m_wantOpen = false;
-            m_resting = false;
-            m_failed = !opened;
-            if (!opened) {
-                // Silent from now on: what plays ends at once, and whatever starts later (Wake).
-                lock.unlock();
-                m_mixer->StopAll();
-                lock.lock();
-            }
+            if (!opened) OpenFailed(lock, error);
             m_tried = true;
             m_changed.notify_all();
             continue;
         }
         if (m_device != 0 && m_resting) {
-            if (m_changed.wait_for(lock, std::chrono::milliseconds(kCloseAfterMs),
+            if (m_changed.wait_for(lock, std::chrono::milliseconds(m_closeAfterMs),
                                    [this] { return m_quit || !m_resting; })) {
                 continue;
             }
             lock.unlock();
-            {
-                std::lock_guard<std::mutex> hold(m_deviceLock);
-                bool still;
-                {
-                    std::lock_guard<std::mutex> guard(m_lock);
-                    still = m_resting && !m_quit;
-                }
-                if (still) CloseDevice();
-            }
+            CloseDevice(true);
             lock.lock();
             continue;
         }
         m_changed.wait(lock);
     }
     lock.unlock();
-    {
-        std::lock_guard<std::mutex> hold(m_deviceLock);
-        CloseDevice();
-    }
-    lock.lock();
-    if (m_sdlStarted) {
-        std::lock_guard<std::mutex> subsystem(SdlAudioSubsystemLock());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    CloseDevice(false);
+    if (m_sdlStarted) m_calls.Quit();
     m_sdlStarted = false;
+    lock.lock();
     // Whoever waits for the first attempt is let go.
     m_tried = true;
     m_changed.notify_all();
     lock.unlock();
     // SDL keeps its error text per thread; this thread is not one of SDL's, so it frees it here.
-    SDL_TLSCleanup();
+    m_calls.EndThread();
 }
 
-bool CSdlAudioOutput::OpenDevice()
+bool CSdlAudioOutput::OpenDevice(std::string& error)
 {
-    std::lock_guard<std::mutex> hold(m_deviceLock);
+    // No lock is held while SDL starts and opens: a sound started meanwhile only asks for the
+    // device that is on its way.
     if (!m_sdlStarted) {
-        std::lock_guard<std::mutex> subsystem(SdlAudioSubsystemLock());
-        // SDL's audio brings up its event system, which would take SIGINT and SIGTERM for a quit
-        // event nobody reads; the program handles its signals itself.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_error = SDL_GetError();
-            return false;
-        }
+        if (!m_calls.Init(error)) return false;
         m_sdlStarted = true;
     }
-    SDL_AudioSpec wanted;
-    SDL_zero(wanted);
-    wanted.freq = static_cast<int>(m_mixer->DeviceRate());
-    wanted.format = AUDIO_S16LSB;
-    wanted.channels = 2;
-    wanted.samples = kFramesPerCallback;
-    wanted.callback = &CSdlAudioOutput::Feed;
-    wanted.userdata = this;
-    // No allowed changes: SDL converts from this layout to the device's own.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    const uint32_t device = m_calls.Open(m_mixer->DeviceRate(), kFramesPerCallback, &CSdlAudioOutput::Feed, this, error);
     if (device == 0) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_error = SDL_GetError();
+        // SDL's audio starts afresh at the next attempt, on a sound server that may be back.
+        m_calls.Quit();
+        m_sdlStarted = false;
         return false;
     }
-    m_device = device;
-    // Runs until the first pass finds nothing playing.
-    SDL_PauseAudioDevice(device, 0);
+    std::lock_guard<std::mutex> hold(m_deviceLock);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_device = device;
+        m_wantOpen = false;
+        m_error.clear();
+        // Runs until a pass finds nothing playing; that pass may come at once and marks the
+        // output resting, which nothing here undoes.
+        m_resting = false;
+    }
+    m_calls.Pause(device, false);
     return true;
 }
 
-void CSdlAudioOutput::CloseDevice()
+void CSdlAudioOutput::OpenFailed(std::unique_lock<std::mutex>& lock, const std::string& error)
 {
-    const uint32_t device = m_device.exchange(0);
-    // Returns once the audio thread has ended, so the mixer is no longer called.
-    if (device != 0) SDL_CloseAudioDevice(device);
+    m_error = error;
+    m_wantOpen = false;
+    // The first attempt's failure is told (WaitUntilOpened, Error) and keeps the program silent;
+    // a later one is written down, and the next sound tries again.
+    std::function<void(const std::string&)> log;
+    if (m_tried)
+        log = m_failureLog;
+    else
+        m_failed = true;
+    lock.unlock();
+    if (log) log(error);
+    // What waited for the device ends, so nothing waits for a sound that is not heard.
+    m_mixer->StopAll();
+    lock.lock();
+}
+
+void CSdlAudioOutput::CloseDevice(bool onlyWhileResting)
+{
+    uint32_t device = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_deviceLock);
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!onlyWhileResting || (m_resting && !m_quit)) device = m_device.exchange(0);
+    }
+    // Taken away first, so a sound started while SDL closes it asks for a new one instead of
+    // waiting for the close.
+    if (device != 0) m_calls.Close(device);
 }
 
 void CSdlAudioOutput::Wake()
@@ -178,12 +177,12 @@ void CSdlAudioOutput::Wake()
     bool failed = false;
     {
         std::lock_guard<std::mutex> hold(m_deviceLock);
-        // Takes the device's lock, so it waits for a pass that is deciding to pause (and has
-        // marked the output resting by then).
-        if (m_device != 0) SDL_PauseAudioDevice(m_device, 0);
+        const uint32_t device = m_device;
+        // Waits for a pass that is deciding to pause (and has marked the output resting by then).
+        if (device != 0) m_calls.Pause(device, false);
         std::lock_guard<std::mutex> guard(m_lock);
         m_resting = false;
-        if (m_device == 0 && !m_failed) m_wantOpen = true;
+        if (device == 0 && !m_failed) m_wantOpen = true;
         failed = m_failed;
     }
     m_changed.notify_all();
@@ -199,17 +198,13 @@ bool CSdlAudioOutput::IsResting() const
         std::lock_guard<std::mutex> guard(m_lock);
         return m_thread.joinable() && m_tried && !m_failed && !m_wantOpen;
     }
-    // Under the device's lock: a pass under way finishes (and pauses) first.
-    SDL_LockAudioDevice(device);
-    const bool paused = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PAUSED;
-    SDL_UnlockAudioDevice(device);
-    return paused;
+    // A pass under way finishes (and pauses) first.
+    return m_calls.IsPaused(device);
 }
 
 std::string CSdlAudioOutput::DriverName() const
 {
-    const char* name = m_device != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
-    return name != nullptr ? name : "";
+    return m_device != 0 ? m_calls.DriverName() : "";
 }
 
 std::string CSdlAudioOutput::Error() const
@@ -224,7 +219,9 @@ void CSdlAudioOutput::Feed(void* self, uint8_t* stream, int bytes)
     // SDL calls this with the device's lock held (a recursive one), so pausing here cannot cross
     // a wake: a buffer started after this pass found nothing playing wakes the device after it.
     if (output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame))) return;
-    SDL_PauseAudioDevice(output->m_device, 1);
+    // 0 only while the output's thread closes the device for good.
+    const uint32_t device = output->m_device;
+    if (device != 0) output->m_calls.Pause(device, true);
     {
         std::lock_guard<std::mutex> guard(output->m_lock);
         output->m_resting = true;

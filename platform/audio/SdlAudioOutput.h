@@ -5,19 +5,23 @@
 // The device is opened and closed on a thread of the output's own, so that neither the start of
 // the program nor a sound waits for the sound system: a buffer started before the device is
 // ready is heard from its start once it is. While nothing plays the device is paused, and after
-// kCloseAfterMs of that it is closed (SDL's paused device still wakes its thread every period);
-// the next sound opens it again. A device that cannot be opened leaves the program silent: every
-// sound then ends at once, so nothing waits for one.
+// closeAfterMs of that it is closed (SDL's paused device still wakes its thread every period);
+// the next sound opens it again. A device that cannot be opened at the start leaves the program
+// silent: every sound then ends at once, so nothing waits for one. One that does not open again
+// later (the sound server restarted, the device unplugged) ends the sounds that waited for it,
+// and the next sound tries again.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/SdlDeviceCalls.h"
 
 namespace plat {
 
@@ -26,7 +30,12 @@ public:
     // How long the device stays paused before it is closed.
     static constexpr uint32_t kCloseAfterMs = 2000;
 
-    CSdlAudioOutput() = default;
+    CSdlAudioOutput() : CSdlAudioOutput(SdlDeviceCalls()) {}
+    // On other device calls (tests), with the given rest before the device is closed.
+    explicit CSdlAudioOutput(ISdlDeviceCalls& calls, uint32_t closeAfterMs = kCloseAfterMs)
+        : m_calls(calls), m_closeAfterMs(closeAfterMs)
+    {
+    }
     ~CSdlAudioOutput() override;
     CSdlAudioOutput(const CSdlAudioOutput&) = delete;
     CSdlAudioOutput& operator=(const CSdlAudioOutput&) = delete;
@@ -36,6 +45,10 @@ public:
     // something plays. False only without a mixer or when the thread cannot be had.
     bool Start(CAudioMixer* mixer) override;
     void Stop() override;
+
+    // Where a device that does not open again is written (the reason SDL gives); called on the
+    // output's thread. The first attempt's failure is told by WaitUntilOpened and Error instead.
+    void SetFailureLog(std::function<void(const std::string& reason)> log);
 
     // Waits until the first attempt to open the device is over; true when it opened.
     bool WaitUntilOpened();
@@ -47,23 +60,29 @@ public:
     bool IsResting() const;
     // The name of SDL's audio driver once the device was opened ("pulseaudio", "alsa", ...).
     std::string DriverName() const;
-    // Why the device did not open; empty while it did or has not been tried.
+    // Why the device did not open at the last attempt; empty while it is open or has not been
+    // tried.
     std::string Error() const;
 
 private:
     static void Feed(void* self, uint8_t* stream, int bytes);
     void Wake();
     void Run();
-    bool OpenDevice();
-    void CloseDevice();
+    bool OpenDevice(std::string& error);
+    void OpenFailed(std::unique_lock<std::mutex>& lock, const std::string& error);
+    void CloseDevice(bool onlyWhileResting);
 
+    ISdlDeviceCalls& m_calls;
+    const uint32_t m_closeAfterMs;
     CAudioMixer* m_mixer = nullptr;
     std::thread m_thread;
 
-    // Open and close, and unpausing from outside SDL's audio thread, take this first: a device
-    // is never paused while it is being closed.
+    // Held by whoever uses the device from outside SDL's audio thread (to resume it, to ask
+    // whether it is paused), and by the output's thread while it hands an opened device out or
+    // takes one away to close it. Never held while SDL opens or closes a device, which can take
+    // as long as the sound server takes. Taken before SDL's device lock and m_lock.
     mutable std::mutex m_deviceLock;
-    std::atomic<uint32_t> m_device{0};   // SDL_AudioDeviceID, 0 when closed
+    std::atomic<uint32_t> m_device{0};   // changed under m_deviceLock and m_lock; 0 when closed
 
     mutable std::mutex m_lock;           // what follows, and the thread's wake-ups
     std::condition_variable m_changed;
@@ -71,9 +90,10 @@ private:
     bool m_wantOpen = false;
     bool m_resting = false;
     bool m_tried = false;
-    bool m_failed = false;
-    bool m_sdlStarted = false;
+    bool m_failed = false;               // the first attempt failed: silent for good
+    bool m_sdlStarted = false;           // the output's thread only
     std::string m_error;
+    std::function<void(const std::string&)> m_failureLog;
 };
 
 }  // namespace plat

@@ -9,7 +9,6 @@
 #include <string>
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QListWidget>
 #include <QMessageBox>
@@ -17,7 +16,6 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include "engine/Input.h"
 #include "engine/app/KuvApp.h"
@@ -32,6 +30,7 @@
 #include "platform/qt/QtGameWindow.h"
 #include "tests/engine/SampleGameFiles.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
+#include "tests/platform/qt/ModalRun.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
@@ -110,23 +109,10 @@ protected:
     bool LiveMuted(int channel) { return app.GetSptCtrl()->GetSound().GetPack(channel)->IsMuted(); }
 
     // Opens the sheet with open(); player acts on the modal dialog once it is up. A sheet still
-    // open after ten seconds is cancelled as a failure.
+    // open after ten seconds is closed as a failure.
     void RunSheet(const std::function<void()>& open, const std::function<void(QDialog&)>& player)
     {
-        QObject scope;
-        bool played = false;
-        QTimer::singleShot(0, &scope, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            player(*dialog);
-            played = true;
-        });
-        QTimer::singleShot(10000, &scope, [] {
-            ADD_FAILURE() << "the sheet did not close";
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
-        });
-        open();
-        EXPECT_TRUE(played);
+        testsupport::RunModal(player, open, 10000);
     }
     static QWidget* ShowPage(QDialog& dialog, int index)
     {

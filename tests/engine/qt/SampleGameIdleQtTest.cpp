@@ -65,6 +65,10 @@ TEST(SampleGameIdleQtTest, WhileTheFirstMessageIsReadTheLoopSleepsAndAClickMoves
 
     QTimer look;
     look.setInterval(50);
+    // The reading second. A timer object, so that it ends with the test.
+    QTimer reading;
+    reading.setSingleShot(true);
+    reading.setInterval(1000);
     int phase = 0;
     int passesAtRead = 0;
     QObject::connect(&look, &QTimer::timeout, [&] {
@@ -81,13 +85,7 @@ TEST(SampleGameIdleQtTest, WhileTheFirstMessageIsReadTheLoopSleepsAndAClickMoves
             phase = 1;
             look.stop();
             passesAtRead = passes;
-            QTimer::singleShot(1000, [&] {
-                passesWhileReading = passes - passesAtRead - 1;   // less the pass after this look
-                auto* window = dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow());
-                QTest::mouseClick(window->Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
-                phase = 2;
-                look.start();
-            });
+            reading.start();
             return;
         case 2:   // the next message stands in full
             if (!atClickWait() || org::ToStdString(app.GetLastMessage()) != "初めての起動です。") return;
@@ -97,6 +95,13 @@ TEST(SampleGameIdleQtTest, WhileTheFirstMessageIsReadTheLoopSleepsAndAClickMoves
             return;
         default: return;
         }
+    });
+    QObject::connect(&reading, &QTimer::timeout, [&] {
+        passesWhileReading = passes - passesAtRead - 1;   // less the pass after the last look
+        auto* window = dynamic_cast<plat::CQtGameWindow*>(app.GetGameWindow());
+        QTest::mouseClick(window->Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        phase = 2;
+        look.start();
     });
     look.start();
 

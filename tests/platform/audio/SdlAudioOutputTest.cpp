@@ -65,7 +65,10 @@ TEST(SdlAudioOutputTest, TheDevicePausesWhenNothingPlaysAndASoundResumesIt)
         EXPECT_TRUE(output.IsResting());
         stopped.Reset();
         sound->Play(false);
-        EXPECT_FALSE(output.IsResting()) << "resumed as the sound starts";
+        // Resumed as the sound starts: a device found resting now has already played the sound
+        // through (a pass of SDL's may come before this look).
+        const bool resting = output.IsResting();
+        EXPECT_FALSE(resting && sound->IsPlaying()) << "resumed as the sound starts";
     }
     output.Stop();
     EXPECT_FALSE(output.IsResting());

@@ -1,0 +1,157 @@
+// A sound device in SDL's place for the SDL output's tests. Its callbacks run on a thread of its
+// own under one recursive lock, as SDL's do: one pass as soon as the device is resumed (as a
+// device may do) and then one every millisecond. Opens can be held until the test lets them go,
+// or made to fail; everything the callbacks wrote is kept.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/audio/SdlDeviceCalls.h"
+
+namespace audiotest {
+
+class CFakeSdlDevice final : public plat::ISdlDeviceCalls {
+public:
+    static constexpr const char* kFailure = "the fake device is gone";
+
+    CFakeSdlDevice() : m_openGate(true) {}
+    ~CFakeSdlDevice() override { Close(m_open); }
+
+    // Opens from now on wait until ReleaseOpens.
+    void HoldOpens() { m_openGate.Reset(); }
+    void ReleaseOpens() { m_openGate.Set(); }
+    // The next count opens fail.
+    void FailOpens(int count)
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_failures = count;
+    }
+
+    // Waits until an open waits at the held gate.
+    bool WaitUntilOpening(std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::recursive_mutex> lock(m_lock);
+        return m_changed.wait_for(lock, limit, [this] { return m_opening; });
+    }
+    // Waits until count devices were closed.
+    bool WaitUntilClosed(int count, std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::recursive_mutex> lock(m_lock);
+        return m_changed.wait_for(lock, limit, [this, count] { return m_closes >= count; });
+    }
+    // What the callbacks wrote since the last call (left, right, ...).
+    std::vector<int16_t> TakeHeard()
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        std::vector<int16_t> heard;
+        heard.swap(m_heard);
+        return heard;
+    }
+
+    bool Init(std::string&) override { return true; }
+    void Quit() override {}
+
+    uint32_t Open(uint32_t, int frames, Callback callback, void* userdata, std::string& error) override
+    {
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            m_opening = true;
+        }
+        m_changed.notify_all();
+        m_openGate.Wait();
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_opening = false;
+        if (m_failures > 0) {
+            --m_failures;
+            error = kFailure;
+            return 0;
+        }
+        m_open = ++m_lastId;
+        m_frames = frames;
+        m_callback = callback;
+        m_userdata = userdata;
+        m_paused = true;
+        m_closing = false;
+        m_thread = std::thread(&CFakeSdlDevice::RunCallbacks, this);
+        return m_open;
+    }
+
+    void Pause(uint32_t device, bool pause) override
+    {
+        std::unique_lock<std::recursive_mutex> lock(m_lock);
+        if (device == 0 || device != m_open || pause == m_paused) return;
+        m_paused = pause;
+        if (pause) return;
+        const uint64_t after = m_passes;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this, after] { return m_passes > after || m_closing; });
+    }
+
+    bool IsPaused(uint32_t device) override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        return device == m_open && m_paused;
+    }
+
+    void Close(uint32_t device) override
+    {
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            if (device == 0 || device != m_open) return;
+            m_closing = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_open = 0;
+        ++m_closes;
+        m_changed.notify_all();
+    }
+
+    std::string DriverName() override { return "fake"; }
+    void EndThread() override {}
+
+private:
+    void RunCallbacks()
+    {
+        std::unique_lock<std::recursive_mutex> lock(m_lock);
+        std::vector<int16_t> block(static_cast<size_t>(m_frames) * 2);
+        while (!m_closing) {
+            if (m_paused) {
+                m_changed.wait(lock);
+                continue;
+            }
+            m_callback(m_userdata, reinterpret_cast<uint8_t*>(block.data()), static_cast<int>(block.size() * 2));
+            m_heard.insert(m_heard.end(), block.begin(), block.end());
+            ++m_passes;
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_closing; });
+        }
+    }
+
+    plat::CEvent m_openGate;
+    std::recursive_mutex m_lock;   // SDL's device lock; what follows
+    std::condition_variable_any m_changed;
+    bool m_opening = false;
+    int m_failures = 0;
+    uint32_t m_lastId = 0;
+    uint32_t m_open = 0;
+    int m_closes = 0;
+    int m_frames = 0;
+    Callback m_callback = nullptr;
+    void* m_userdata = nullptr;
+    bool m_paused = true;
+    bool m_closing = false;
+    uint64_t m_passes = 0;
+    std::vector<int16_t> m_heard;
+    std::thread m_thread;
+};
+
+}  // namespace audiotest
