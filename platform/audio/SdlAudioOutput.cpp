@@ -1,6 +1,7 @@
 #include "platform/audio/SdlAudioOutput.h"
 
 #include <chrono>
+#include <cstring>
 #include <system_error>
 
 #include "platform/ThreadName.h"
@@ -33,6 +34,7 @@ bool CSdlAudioOutput::Start(CAudioMixer* mixer)
     m_quit = false;
     m_wantOpen = true;
     m_resting = false;
+    m_lost = false;
     m_tried = false;
     m_failed = false;
     try {
@@ -77,6 +79,12 @@ void CSdlAudioOutput::Run()
     NameThisThread("KuvAudioDevice");
     std::unique_lock<std::mutex> lock(m_lock);
     while (!m_quit) {
+        if (m_lost) {
+            lock.unlock();
+            ReplaceLostDevice();
+            lock.lock();
+            continue;
+        }
         if (m_wantOpen && m_device == 0) {
             lock.unlock();
             std::string error;
@@ -172,16 +180,35 @@ void CSdlAudioOutput::CloseDevice(bool onlyWhileResting)
     if (device != 0) m_calls.Close(device);
 }
 
+void CSdlAudioOutput::ReplaceLostDevice()
+{
+    uint32_t device = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_deviceLock);
+        std::lock_guard<std::mutex> guard(m_lock);
+        device = m_device.exchange(0);
+        m_lost = false;
+        m_wantOpen = true;
+    }
+    if (device != 0) m_calls.Close(device);
+    // SDL's audio starts afresh, on a sound server that may have come back.
+    if (m_sdlStarted) m_calls.Quit();
+    m_sdlStarted = false;
+}
+
 void CSdlAudioOutput::Wake()
 {
     bool failed = false;
     {
         std::lock_guard<std::mutex> hold(m_deviceLock);
         const uint32_t device = m_device;
+        // A sound started on a device that went away would play to nobody.
+        const bool lost = device != 0 && m_calls.IsLost(device);
         // Waits for a pass that is deciding to pause (and has marked the output resting by then).
-        if (device != 0) m_calls.Pause(device, false);
+        if (device != 0 && !lost) m_calls.Pause(device, false);
         std::lock_guard<std::mutex> guard(m_lock);
         m_resting = false;
+        if (lost) m_lost = true;
         if (device == 0 && !m_failed) m_wantOpen = true;
         failed = m_failed;
     }
@@ -216,6 +243,11 @@ std::string CSdlAudioOutput::Error() const
 void CSdlAudioOutput::Feed(void* self, uint8_t* stream, int bytes)
 {
     auto* output = static_cast<CSdlAudioOutput*>(self);
+    // What a lost device is fed is heard by nobody: the sounds wait for the device that replaces it.
+    if (output->m_lost) {
+        std::memset(stream, 0, static_cast<size_t>(bytes));
+        return;
+    }
     // SDL calls this with the device's lock held (a recursive one), so pausing here cannot cross
     // a wake: a buffer started after this pass found nothing playing wakes the device after it.
     if (output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame))) return;

@@ -9,7 +9,8 @@
 // the next sound opens it again. A device that cannot be opened at the start leaves the program
 // silent: every sound then ends at once, so nothing waits for one. One that does not open again
 // later (the sound server restarted, the device unplugged) ends the sounds that waited for it,
-// and the next sound tries again.
+// and the next sound tries again. A device that goes away while open is noticed by the next
+// sound that starts, which has it closed and a new one opened.
 #pragma once
 
 #include <atomic>
@@ -71,6 +72,7 @@ private:
     bool OpenDevice(std::string& error);
     void OpenFailed(std::unique_lock<std::mutex>& lock, const std::string& error);
     void CloseDevice(bool onlyWhileResting);
+    void ReplaceLostDevice();
 
     ISdlDeviceCalls& m_calls;
     const uint32_t m_closeAfterMs;
@@ -83,6 +85,8 @@ private:
     // as long as the sound server takes. Taken before SDL's device lock and m_lock.
     mutable std::mutex m_deviceLock;
     std::atomic<uint32_t> m_device{0};   // changed under m_deviceLock and m_lock; 0 when closed
+    // The open device went away and the output's thread replaces it; changed under m_lock.
+    std::atomic<bool> m_lost{false};
 
     mutable std::mutex m_lock;           // what follows, and the thread's wake-ups
     std::condition_variable m_changed;

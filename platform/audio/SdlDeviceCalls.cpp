@@ -56,6 +56,9 @@ public:
         return paused;
     }
 
+    // SDL disables a device it lost and feeds its callback on at the same pace, into nothing.
+    bool IsLost(uint32_t device) override { return SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED; }
+
     // Returns once SDL's audio thread for the device has ended.
     void Close(uint32_t device) override { SDL_CloseAudioDevice(device); }
 

@@ -27,6 +27,9 @@ public:
     virtual void Pause(uint32_t device, bool pause) = 0;
     // Whether the callbacks are paused, once a callback under way has ended.
     virtual bool IsPaused(uint32_t device) = 0;
+    // The device went away (unplugged, its sound server ended): its callbacks may go on, but
+    // nothing they give is heard.
+    virtual bool IsLost(uint32_t device) = 0;
     // Once it returns, the callback is not called any more.
     virtual void Close(uint32_t device) = 0;
     // The audio driver in use ("pulseaudio", "alsa", ...); empty when SDL's audio is not started.

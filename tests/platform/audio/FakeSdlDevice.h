@@ -46,6 +46,12 @@ public:
         std::unique_lock<std::recursive_mutex> lock(m_lock);
         return m_changed.wait_for(lock, limit, [this, count] { return m_closes >= count; });
     }
+    // The open device goes away: its callbacks go on, and what they write is heard by nobody.
+    void LoseDevice()
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_lost = true;
+    }
     // What the callbacks wrote since the last call (left, right, ...).
     std::vector<int16_t> TakeHeard()
     {
@@ -79,6 +85,7 @@ public:
         m_userdata = userdata;
         m_paused = true;
         m_closing = false;
+        m_lost = false;
         m_thread = std::thread(&CFakeSdlDevice::RunCallbacks, this);
         return m_open;
     }
@@ -98,6 +105,12 @@ public:
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         return device == m_open && m_paused;
+    }
+
+    bool IsLost(uint32_t device) override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        return device == m_open && m_lost;
     }
 
     void Close(uint32_t device) override
@@ -129,7 +142,7 @@ private:
                 continue;
             }
             m_callback(m_userdata, reinterpret_cast<uint8_t*>(block.data()), static_cast<int>(block.size() * 2));
-            m_heard.insert(m_heard.end(), block.begin(), block.end());
+            if (!m_lost) m_heard.insert(m_heard.end(), block.begin(), block.end());
             ++m_passes;
             m_changed.notify_all();
             m_changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_closing; });
@@ -149,6 +162,7 @@ private:
     void* m_userdata = nullptr;
     bool m_paused = true;
     bool m_closing = false;
+    bool m_lost = false;
     uint64_t m_passes = 0;
     std::vector<int16_t> m_heard;
     std::thread m_thread;

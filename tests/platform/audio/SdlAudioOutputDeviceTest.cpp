@@ -117,6 +117,26 @@ TEST_F(SdlAudioOutputDeviceTest, ADeviceThatDoesNotOpenAgainIsTriedAgainAtTheNex
     EXPECT_EQ(output.Error(), "");
 }
 
+TEST_F(SdlAudioOutputDeviceTest, ADeviceLostWhileMusicPlaysIsReplacedAtTheNextSound)
+{
+    ASSERT_TRUE(output.Start(&mixer));
+    ASSERT_TRUE(output.WaitUntilOpened());
+    // Music that loops keeps the device from resting, so only a new sound can notice the loss.
+    // It is silent, so that the new sound's frames can be told apart.
+    auto music = audiotest::ConstantBuffer(mixer, 441, 0);
+    music->Play(true);
+    device.LoseDevice();
+
+    plat::CEvent stopped;
+    auto sound = Sound(stopped);
+    device.TakeHeard();
+    sound->Play(false);
+    ASSERT_TRUE(stopped.Wait(3000));
+    EXPECT_TRUE(device.WaitUntilClosed(1, 3000ms)) << "the lost device is closed";
+    EXPECT_TRUE(HeardWhole()) << "the sound went to the lost device";
+    music->Stop();
+}
+
 TEST_F(SdlAudioOutputDeviceTest, ADeviceOpenedWithNothingToPlayRestsAndCloses)
 {
     // The fake's first pass comes as soon as the opened device is resumed, and finds nothing.
