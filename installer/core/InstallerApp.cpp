@@ -142,11 +142,15 @@ StartResult CInstallerApp::Start(const std::vector<std::string>& arguments)
         BringWindowToFront(m_shell, title.c_str());
         return StartResult::kGameRunning;
     }
-    // While this start holds the setup program's lock no other copy of it installs this game, so
-    // what a killed reinstall left aside can go back.
-    if (m_lock && m_lock->IsHeld()) PutBackEarlierFilesOfInstallation();
+    // The copy that runs the menu or the uninstall, while it holds the setup program's lock (no
+    // other copy of it installs this game), puts back what a killed reinstall left aside; a start
+    // that only relaunches leaves that to its copy.
+    const StartMode mode = DecideStartMode(arguments);
+    if ((mode == StartMode::kMainMenu || mode == StartMode::kUninstall) && m_lock && m_lock->IsHeld()) {
+        PutBackEarlierFilesOfInstallation();
+    }
 
-    switch (DecideStartMode(arguments)) {
+    switch (mode) {
     case StartMode::kRelaunchChecked:
     case StartMode::kRelaunch:
         return RelaunchFromTemp(kModeMenu) ? StartResult::kRelaunched : StartResult::kRelaunchFailed;
