@@ -109,8 +109,7 @@ void CSdlAudioOutput::Run()
     }
     lock.unlock();
     CloseDevice(false);
-    if (m_sdlStarted) m_calls.Quit();
-    m_sdlStarted = false;
+    QuitSdl();
     lock.lock();
     // Whoever waits for the first attempt is let go.
     m_tried = true;
@@ -131,8 +130,7 @@ bool CSdlAudioOutput::OpenDevice(std::string& error)
     const uint32_t device = m_calls.Open(m_mixer->DeviceRate(), kFramesPerCallback, &CSdlAudioOutput::Feed, this, error);
     if (device == 0) {
         // SDL's audio starts afresh at the next attempt, on a sound server that may be back.
-        m_calls.Quit();
-        m_sdlStarted = false;
+        QuitSdl();
         return false;
     }
     std::lock_guard<std::mutex> hold(m_deviceLock);
@@ -192,6 +190,11 @@ void CSdlAudioOutput::ReplaceLostDevice()
     }
     if (device != 0) m_calls.Close(device);
     // SDL's audio starts afresh, on a sound server that may have come back.
+    QuitSdl();
+}
+
+void CSdlAudioOutput::QuitSdl()
+{
     if (m_sdlStarted) m_calls.Quit();
     m_sdlStarted = false;
 }

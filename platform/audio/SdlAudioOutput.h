@@ -73,6 +73,8 @@ private:
     void OpenFailed(std::unique_lock<std::mutex>& lock, const std::string& error);
     void CloseDevice(bool onlyWhileResting);
     void ReplaceLostDevice();
+    // Ends SDL's audio part, so that the next open starts it afresh (the output's thread only).
+    void QuitSdl();
 
     ISdlDeviceCalls& m_calls;
     const uint32_t m_closeAfterMs;
