@@ -305,11 +305,12 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length)
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
 
-    // mkstemp makes an owner-only file; the replacement keeps the old file's permissions, and a
-    // new file gets the usual ones (0666 less the umask).
+    // mkstemp makes an owner-only file; the replacement keeps the permissions of the regular file
+    // it replaces, and anything else (nothing, a link, a device, a FIFO) gets the usual ones (0666
+    // less the umask): a link to /dev/zero must not hand its 0666 to a save.
     struct stat old;
     mode_t mode = 0;
-    if (stat(target.c_str(), &old) == 0) {
+    if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         mode = old.st_mode & 07777;
     } else {
         mode = 0666 & ~CurrentUmask();

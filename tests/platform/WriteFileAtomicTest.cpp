@@ -118,4 +118,31 @@ TEST(WriteFileAtomicPermissionsTest, ReplacementKeepsTheOldModeAndNewFilesFollow
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
+// Only a regular file hands its mode on: a save that was a link to a device, or a FIFO, is
+// replaced by a plain file with the usual mode, not the device's 0666.
+TEST(WriteFileAtomicPermissionsTest, WhatIsNotARegularFileGetsTheUsualMode)
+{
+    struct Case {
+        const char* name;
+        bool (*make)(const std::string& host);
+    };
+    const Case cases[] = {
+        {"link to a device", [](const std::string& host) { return symlink("/dev/zero", host.c_str()) == 0; }},
+        {"FIFO", [](const std::string& host) { return mkfifo(host.c_str(), 0600) == 0 && chmod(host.c_str(), 0666) == 0; }},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        ASSERT_TRUE(c.make(dir.HostOf("sys.sav"))) << c.name;
+        const mode_t mask = umask(022);
+        const bool written = plat::WriteFileAtomic(dir.LogicalOf("sys.sav").c_str(), "new", 3);
+        umask(mask);
+        ASSERT_TRUE(written) << c.name;
+        struct stat st;
+        ASSERT_EQ(lstat(dir.HostOf("sys.sav").c_str(), &st), 0) << c.name;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << c.name;
+        EXPECT_EQ(dir.ReadHostFile("sys.sav"), "new") << c.name;
+    }
+}
+
 }  // namespace
