@@ -174,6 +174,8 @@ bool CGmOmake::Start()
 {
     if (m_sprites == nullptr) return false;
     m_sprites->AddUpdateRect(nullptr);
+    // The screen is not copied into the game picture: while it is up, that picture is its own
+    // pushed canvas, which the transition already runs to.
     if (!StartTransition(kTransitionOverlap, m_sprites->Render(), kFadeMs)) {
         WriteErrLog("CGmOmake::Start(){ StartTransition() == false }\n");
     }

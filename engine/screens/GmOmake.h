@@ -79,8 +79,9 @@ public:
     bool Start() override;
     // The whole area is drawn again (the screen has no draw layer to swap). True.
     bool SwapDrawBuffer(IGraphic* image) override;
-    // Stops the music and cross-fades back to what was on screen at Initialize. False without that
-    // picture. A failed fade is logged and the screen ends anyway.
+    // Stops the music and cross-fades back to the picture taken at Initialize: what was on screen,
+    // or, back from a scene replay, the title in the game picture. False without that picture. A
+    // failed fade is logged and the screen ends anyway.
     bool End() override;
     bool OnMouseMove(uint32_t flags, int32_t x, int32_t y) override;
     bool OnKeyDown(uint32_t virtualKey, uint32_t repeatCount, uint32_t keyFlags) override;

@@ -42,6 +42,7 @@ constexpr int kEffectTest = 1008;
 constexpr int kVoiceTest = 1004;
 constexpr int kVoiceList = 1199;
 constexpr int kMessageSpeedSlider = 1010;
+constexpr int kCharaList = 1199;
 constexpr int kTextPage = 1;
 constexpr int kSoundPage = 3;
 // The message window's sprite entry of its settings button.
@@ -155,7 +156,14 @@ TEST_F(ConfigSheetQtTest, OkFromTheMenuStoresTheTextSpeedAndTheMusicVolumeInConf
              [&](QDialog& dialog) {
                  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(u8"設定"));
                  EXPECT_EQ(dialog.findChild<QTabWidget*>()->count(), 6);
-                 Control<QSlider>(ShowPage(dialog, kTextPage), kMessageSpeedSlider)->setValue(200);
+                 QWidget* text = ShowPage(dialog, kTextPage);
+                 Control<QSlider>(text, kMessageSpeedSlider)->setValue(200);
+                 // The sample's two characters, then the other speakers' entry the page adds, once.
+                 QStringList characters;
+                 const auto* list = Control<QListWidget>(text, kCharaList);
+                 for (int row = 0; list != nullptr && row < list->count(); ++row) characters << list->item(row)->text();
+                 EXPECT_EQ(characters, QStringList({QString::fromUtf8(u8"ミオ"), QString::fromUtf8(u8"ケン"),
+                                                    QString::fromUtf8(u8"その他のキャラ")}));
                  QWidget* sound = ShowPage(dialog, kSoundPage);
                  Control<QSlider>(sound, kMusicSlider)->setValue(100);
                  // The music changes at once, while the sheet is open.
