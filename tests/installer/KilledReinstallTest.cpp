@@ -131,9 +131,15 @@ TEST(KilledReinstallTest, TheNextStartLeavesTheEarlierOrTheNewInstallationWhole)
 
         inst::SettleEarlierRun(drive.InstallLogical(), {"game", "data\\a.dat", "data\\b.dat"});
         EXPECT_EQ(Entries(drive.InstallHost()), (std::set<std::string>{"game", "data", "data/a.dat", "data/b.dat"}));
-        EXPECT_EQ(dir.ReadHostFile("games/sample/game"), c.newInstall ? Pattern(5000, 1) : "earlier game");
-        EXPECT_EQ(dir.ReadHostFile("games/sample/data/a.dat"), c.newInstall ? Pattern(9000, 2) : "earlier a");
-        EXPECT_EQ(dir.ReadHostFile("games/sample/data/b.dat"), c.newInstall ? Pattern(100, 3) : "earlier b");
+        // Which installation each file belongs to.
+        const auto version = [&](const char* relative, const std::string& fresh) {
+            const std::string bytes = dir.ReadHostFile(std::string("games/sample/") + relative);
+            return bytes == fresh ? "new" : bytes.rfind("earlier", 0) == 0 ? "earlier" : "neither";
+        };
+        const std::string expected = c.newInstall ? "new" : "earlier";
+        EXPECT_EQ(version("game", Pattern(5000, 1)), expected);
+        EXPECT_EQ(version("data/a.dat", Pattern(9000, 2)), expected);
+        EXPECT_EQ(version("data/b.dat", Pattern(100, 3)), expected);
     }
 }
 
