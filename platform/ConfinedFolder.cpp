@@ -276,15 +276,20 @@ RemoveStatus CConfinedFolder::MoveFile(const char* from, const char* to) const
 
 bool CConfinedFolder::ListFiles(const char* relative, std::vector<std::string>& names) const
 {
-    return List(relative, false, names);
+    return List(relative, Listed::kFiles, names);
 }
 
 bool CConfinedFolder::ListFolders(const char* relative, std::vector<std::string>& names) const
 {
-    return List(relative, true, names);
+    return List(relative, Listed::kFolders, names);
 }
 
-bool CConfinedFolder::List(const char* relative, bool folders, std::vector<std::string>& names) const
+bool CConfinedFolder::ListHiddenFiles(const char* relative, std::vector<std::string>& names) const
+{
+    return List(relative, Listed::kHiddenFiles, names);
+}
+
+bool CConfinedFolder::List(const char* relative, Listed which, std::vector<std::string>& names) const
 {
     names.clear();
     if (m_fd < 0 || relative == nullptr) return false;
@@ -296,10 +301,10 @@ bool CConfinedFolder::List(const char* relative, bool folders, std::vector<std::
     if (dir == nullptr) return false;
     const int dirFd = folder.Release();   // closedir closes it
     while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
+        if ((entry->d_name[0] == '.') != (which == Listed::kHiddenFiles)) continue;
         struct stat st;
         if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISDIR(st.st_mode) != folders) continue;
+        if (S_ISDIR(st.st_mode) != (which == Listed::kFolders)) continue;
         // Only names that come back unchanged can be named again to remove them.
         std::string cp932;
         std::string back;

@@ -55,12 +55,15 @@ public:
     bool ListFiles(const char* relative, std::vector<std::string>& names) const;
     // Names of the folders (not links) directly in it, without names beginning with a dot.
     bool ListFolders(const char* relative, std::vector<std::string>& names) const;
+    // The plain files and links left out by ListFiles: those whose names begin with a dot.
+    bool ListHiddenFiles(const char* relative, std::vector<std::string>& names) const;
 
     // Reads a plain file of the current user (no link) of at most limit bytes. False otherwise.
     bool ReadOwnFile(const char* relative, std::string& bytes, size_t limit) const;
 
 private:
-    bool List(const char* relative, bool folders, std::vector<std::string>& names) const;
+    enum class Listed { kFiles, kFolders, kHiddenFiles };
+    bool List(const char* relative, Listed which, std::vector<std::string>& names) const;
     // A plain file or link (folder false) or an empty folder (folder true); anything else refused.
     RemoveStatus RemoveEntry(const char* relative, bool folder) const;
 

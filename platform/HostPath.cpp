@@ -137,6 +137,16 @@ bool CurrentHostFolder(std::string& path)
     return true;
 }
 
+// Flushes a folder's entries (names made, renamed or removed in it) to disk.
+bool SyncHostFolder(const std::string& hostFolder)
+{
+    const int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
 bool WriteAll(int fd, const unsigned char* data, size_t length)
 {
     while (length > 0) {
@@ -325,11 +335,7 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length)
         return false;
     }
     // Make the rename itself durable; the data is already safe, so a failure here is not fatal.
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
+    SyncHostFolder(folder);
     return true;
 }
 
@@ -354,6 +360,12 @@ int RemoveStaleAtomicTemps(const char* logicalFolder)
         if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
     }
     return removed;
+}
+
+bool SyncFolder(const char* logical)
+{
+    std::string host;
+    return ResolvePath(logical, host) && SyncHostFolder(host);
 }
 
 bool FileExists(const char* logical)

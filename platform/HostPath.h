@@ -42,6 +42,9 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length);
 // files only, links as themselves). Only while no write to that folder can be under way. How many
 // were removed.
 int RemoveStaleAtomicTemps(const char* logicalFolder);
+// Flushes the names made, renamed or removed in a folder to disk, so that a later change
+// elsewhere cannot outlive them after a crash. False when the folder cannot be opened or synced.
+bool SyncFolder(const char* logical);
 
 bool FileExists(const char* logical);     // an existing regular file (links followed)
 bool FolderExists(const char* logical);

@@ -17,7 +17,35 @@ namespace {
 // Distinguishes the temporary files of one process; the process id those of others.
 std::atomic<unsigned> g_tempSerial{0};
 
+constexpr char kTempPrefix[] = ".kuv-";
+constexpr char kTempSuffix[] = ".part";
+
+// One or more ASCII digits from text[pos] up to the end or to stop; pos then stands on stop.
+bool SkipDigits(const std::string& text, size_t& pos, char stop)
+{
+    const size_t start = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    return pos > start && pos < text.size() && text[pos] == stop;
+}
+
 }  // namespace
+
+std::string OutputTempName(long pid, unsigned serial)
+{
+    return kTempPrefix + std::to_string(pid) + "-" + std::to_string(serial) + kTempSuffix;
+}
+
+bool IsOutputTempName(const std::string& name)
+{
+    const size_t prefix = sizeof kTempPrefix - 1;
+    const size_t suffix = sizeof kTempSuffix - 1;
+    if (name.size() <= prefix + suffix || name.compare(0, prefix, kTempPrefix) != 0 ||
+        name.compare(name.size() - suffix, suffix, kTempSuffix) != 0) {
+        return false;
+    }
+    size_t pos = prefix;
+    return SkipDigits(name, pos, '-') && SkipDigits(name, ++pos, '.') && pos == name.size() - suffix;
+}
 
 COutputFile::~COutputFile()
 {
@@ -36,8 +64,7 @@ bool COutputFile::Create(const char* logicalDestination, bool executable)
     const std::string folder = destination.substr(0, slash);
     const mode_t mode = executable ? 0777 : 0666;   // the umask takes off what the user keeps back
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = folder + "/.kuv-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(g_tempSerial.fetch_add(1)) + ".part";
+        const std::string temp = folder + "/" + OutputTempName(getpid(), g_tempSerial.fetch_add(1));
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;

@@ -47,6 +47,12 @@ private:
     std::string m_destinationHost;
 };
 
+// The name COutputFile gives a temporary file: ".kuv-<pid>-<n>.part", hidden, and never a game
+// file's. A copy killed half-way leaves one behind, which only IsOutputTempName tells apart.
+std::string OutputTempName(long pid, unsigned serial);
+// True for a name of that pattern (a plain name, no folder).
+bool IsOutputTempName(const std::string& name);
+
 // True unless a folder on the way from root (logical folder) down the relative folder path (CP932,
 // '\' or '/' between names) exists as a symbolic link or as something other than a folder.
 // Missing folders count as plain (they are yet to be made). Writers of listed files check this so

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "foundation/PathUtil.h"
+#include "installer/core/AppUninstallHost.h"
+#include "installer/core/CopyDoneMark.h"
 #include "installer/core/Directories.h"
 #include "installer/core/EarlierFiles.h"
 #include "installer/core/FileInfoIni.h"
@@ -149,7 +151,18 @@ bool CCopyWorker::KeepEarlierFile(const std::string& destination)
 
 void CCopyWorker::SettleEarlierFiles(bool completed)
 {
-    // Last kept first, should a list name one file twice.
+    if (completed && !m_kept.empty()) {
+        std::vector<std::string> destinations;
+        for (const KeptFile& file : m_kept) destinations.push_back(file.destination);
+        // The new files and the names their earlier ones wait under are on disk before the mark
+        // says the copy is done; from then on a start removes what waits instead of putting it
+        // back. The mark goes once nothing waits.
+        SyncFoldersOf(destinations);
+        const std::string installFolder = org::ToStdString(m_list->GetName());
+        if (WriteCopyDoneMark(installFolder)) SettleEarlierRun(installFolder, ListedPaths(*m_list));
+    }
+    // What is still there (all of it when the mark could not be written), last kept first,
+    // should a list name one file twice.
     for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
         if (completed) {
             plat::RemoveFile(it->kept.c_str());
@@ -187,6 +200,12 @@ bool CCopyWorker::RunItems()
             TellCopyFailed(org::ToStdString(item->path));
             return false;
         }
+    }
+    // What an earlier run left in the folder is settled first and its mark cleared: what this
+    // run sets aside must never pass for the leftovers of a completed copy.
+    if (!SettleEarlierRun(installFolder, ListedPaths(*m_list))) {
+        m_user.MessageBox(kInternalError, m_settings.title.c_str(), plat::MB_OK_ONLY);
+        return false;
     }
     m_startDisc = m_locator.DiscInFolder(m_settings.sourceFolder);
     for (int32_t i = 0; i < m_list->GetSize(); ++i) {

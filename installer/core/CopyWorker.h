@@ -77,7 +77,8 @@ public:
     // ICopyUser before it returns (except a cancel between files, which shows none). A file that
     // was there before the run is kept aside until the run ends: a completed run drops it, an
     // unfinished one puts it back in place of the new one, so the record's replaced files are
-    // as they were and a rollback leaves them alone.
+    // as they were and a rollback leaves them alone. What an earlier run left in the install
+    // folder is settled before anything is copied (EarlierFiles.h).
     void Run();
 
     bool IsCompleted() const { return m_completed.load(); }
@@ -121,7 +122,8 @@ private:
     bool IsProgram(const std::string& relativePath) const;
     // Moves an existing destination aside for the rest of the run; false when it cannot be.
     bool KeepEarlierFile(const std::string& destination);
-    // At the end of the run: drops the earlier files (completed) or puts them back.
+    // At the end of the run: puts the earlier files back (unfinished), or marks the copy done
+    // and then drops them, the mark last (completed).
     void SettleEarlierFiles(bool completed);
     const char* AppCaption() const;
 

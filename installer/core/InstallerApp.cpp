@@ -143,11 +143,11 @@ StartResult CInstallerApp::Start(const std::vector<std::string>& arguments)
         return StartResult::kGameRunning;
     }
     // The copy that runs the menu or the uninstall, while it holds the setup program's lock (no
-    // other copy of it installs this game), puts back what a killed reinstall left aside; a start
-    // that only relaunches leaves that to its copy.
+    // other copy of it installs this game), settles what a killed run left; a start that only
+    // relaunches leaves that to its copy.
     const StartMode mode = DecideStartMode(arguments);
     if ((mode == StartMode::kMainMenu || mode == StartMode::kUninstall) && m_lock && m_lock->IsHeld()) {
-        PutBackEarlierFilesOfInstallation();
+        SettleEarlierRunOfInstallation();
     }
 
     switch (mode) {
@@ -268,10 +268,10 @@ bool CInstallerApp::IsStartedFromInstallFolder() const
     return installFolder == base;
 }
 
-void CInstallerApp::PutBackEarlierFilesOfInstallation() const
+void CInstallerApp::SettleEarlierRunOfInstallation() const
 {
     org::CString installed;
-    if (GetInstallPath(installed, 0)) PutBackEarlierFiles(org::ToStdString(installed), ListedPaths(m_files));
+    if (GetInstallPath(installed, 0)) SettleEarlierRun(org::ToStdString(installed), ListedPaths(m_files));
 }
 
 bool CInstallerApp::GetSetting(int index, char* buffer, int size) const

@@ -121,8 +121,9 @@ private:
     bool LoadSetupIni(StartResult& failure);
     bool LoadFileInfo();
     bool IsStartedFromInstallFolder() const;
-    // The earlier files a killed reinstall left aside in the install folder (INST_DIR) go back.
-    void PutBackEarlierFilesOfInstallation() const;
+    // What a killed run left in the install folder (INST_DIR) is settled: the earlier files it
+    // kept aside go back, or go for good when its copy had completed, and its partial files go.
+    void SettleEarlierRunOfInstallation() const;
     // Copies the companion files for a relaunch in mode; names receives the copied file names,
     // the program's last. The uninstall needs only the setup ini and the program: the cover and
     // the picture library, which only the menu shows, are copied when there.

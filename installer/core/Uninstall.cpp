@@ -4,6 +4,7 @@
 
 #include "foundation/Registry.h"
 #include "foundation/String.h"
+#include "installer/core/CopyDoneMark.h"
 #include "installer/core/UninstallSteps.h"
 #include "platform/Sjis.h"
 
@@ -129,6 +130,8 @@ void UninstallWorker(const std::vector<std::string>& relativePaths, const Uninst
     int position = count;
     if (usable) {
         RemoveListedFiles(relativePaths, folderName, folder, progress, options);
+        // A mark a killed reinstall left is the setup program's own: it goes with the game.
+        folder.RemoveFile(kCopyDoneMarkName);
         if (options.deleteSaves) RemoveSaves(folder, options);
         progress.SetPos(++position);
         org::CString madeDir;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/RegistryStore.h"
+#include "installer/core/CopyDoneMark.h"
 #include "installer/core/Shortcut.h"
 #include "installer/core/TempCopy.h"
 #include "tests/support/ScopedEnv.h"
@@ -367,6 +368,29 @@ TEST_F(InstallerAppTest, StartPutsBackWhatAKilledReinstallSetAside)
     }
     EXPECT_EQ(dir.ReadHostFile("game/notes.txt.kuv-old"), "not listed: left alone");
     EXPECT_TRUE(shell.boxes.empty());
+}
+
+// A reinstall whose copy completed and was killed while it removed what it had set aside: the
+// next start finishes the removal and keeps the new files.
+TEST_F(InstallerAppTest, StartFinishesTheCleanUpOfACompletedReinstall)
+{
+    dir.WriteHostFile("disc/info.ini", "[file_0]\r\npath=Kuv\r\n[file_1]\r\npath=SNR\\start\r\n");
+    dir.WriteHostFile("game/Kuv", "new program");
+    dir.WriteHostFile("game/SNR/start", "new script");
+    dir.WriteHostFile("game/SNR/start.kuv-old", "earlier script");   // Kuv's was removed already
+    dir.WriteHostFile("game/SNR/.kuv-77-1.part", "a partial file of an earlier kill");
+    ASSERT_TRUE(inst::WriteCopyDoneMark(dir.LogicalOf("game")));
+    MarkInstalled(dir.LogicalOf("game"));
+
+    auto app = MakeApp();
+    EXPECT_EQ(Start(*app, {"2", dir.HostOf("disc")}), StartResult::kUninstallRun);
+    EXPECT_EQ(dir.ReadHostFile("game/Kuv"), "new program");
+    EXPECT_EQ(dir.ReadHostFile("game/SNR/start"), "new script");
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.HostOf("game"))) {
+        left.insert(std::filesystem::relative(entry.path(), dir.HostOf("game")).string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"Kuv", "SNR", "SNR/start"}));
 }
 
 TEST_F(InstallerAppTest, AMissingFileInformationIniGivesOnlyItsOwnItem)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "installer/core/CopyDoneMark.h"
+#include "installer/core/EarlierFiles.h"
 #include "installer/core/InstallerApp.h"
 #include "installer/core/PlayerPath.h"
 #include "installer/core/UninstallSteps.h"
@@ -68,6 +70,40 @@ TEST_F(UninstallTest, DeletingTheSavesLeavesTheHomeAsBeforeTheInstall)
     EXPECT_EQ(Snapshot(home.HostPath()), beforeInstall);
     ExpectGameUnregistered(target);
     EXPECT_EQ(progress.messages, std::vector<std::string>{inst::kUninstallDoneText});
+}
+
+// A reinstall killed half-way leaves a partial file of its copy, the files it set aside and
+// perhaps its mark of a completed copy; the start of the uninstall settles them and the uninstall
+// then leaves the home as it was before the first install.
+TEST_F(UninstallTest, AnUninstallAfterAKilledReinstallLeavesTheHomeAsBeforeTheInstall)
+{
+    const struct {
+        const char* name;
+        bool partial;   // killed while a file was written
+        bool mark;      // killed during the clean-up of a completed copy
+        bool settled;   // the start settled what was left (the uninstall's own start does)
+    } cases[] = {
+        {"killed during the copy", true, false, true},
+        {"killed during the clean-up", false, true, true},
+        {"a mark left to the uninstall", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install(target);
+        home.WriteHostFile("Games/Title/data/a.dat.kuv-old", "set aside");
+        if (c.partial) home.WriteHostFile("Games/Title/data/sub/.kuv-4242-7.part", "half of b");
+        const std::string installFolder = home.LogicalOf("Games\\Title\\");
+        if (c.mark) {
+            ASSERT_TRUE(inst::WriteCopyDoneMark(installFolder));
+        }
+        if (c.settled) {
+            inst::SettleEarlierRun(installFolder, list);
+        } else {
+            fs::remove(home.HostOf("Games/Title/data/a.dat.kuv-old"));
+        }
+        Uninstall(target, true);
+        EXPECT_EQ(Snapshot(home.HostPath()), beforeInstall);
+    }
 }
 
 TEST_F(UninstallTest, ASaveFolderThatIsALinkGoesAsTheLink)

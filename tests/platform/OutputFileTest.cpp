@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,3 +165,37 @@ TEST(OutputFileTest, FolderPathsBelowARootMustNotRunThroughLinks)
 }
 
 }  // namespace
+
+// What a killed copy leaves is known by its name alone: the temporary files are named so, and
+// no other name passes, above all none a game could ship.
+TEST(OutputFileTest, TemporaryFilesCarryTheNameThatTellsThemApart)
+{
+    testsupport::TempDir dir;
+    plat::COutputFile output;
+    ASSERT_TRUE(output.Create(dir.LogicalOf("game.dat").c_str(), false));
+    const std::vector<std::string> names = dir.ListNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(plat::IsOutputTempName(names[0])) << names[0];
+
+    const struct {
+        const char* name;
+        bool ours;
+    } cases[] = {
+        {".kuv-1234-0.part", true},
+        {".kuv-1-99.part", true},
+        {"kuv-1234-0.part", false},      // not hidden
+        {".kuv-1234.part", false},       // no serial
+        {".kuv--0.part", false},
+        {".kuv-12a4-0.part", false},
+        {".kuv-1234-0.part2", false},
+        {".kuv-1234-0.partial", false},
+        {".kuv-1234-0.part.txt", false},
+        {".KUV-1234-0.PART", false},
+        {".kuv-1234-0-1.part", false},
+        {".kuv-copy-done", false},
+        {".kuvtmp-ab12CD", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::IsOutputTempName(c.name), c.ours) << c.name;
+    EXPECT_EQ(plat::OutputTempName(77, 5), ".kuv-77-5.part");
+}
