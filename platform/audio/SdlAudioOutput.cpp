@@ -185,12 +185,14 @@ void CSdlAudioOutput::ReplaceLostDevice()
         std::lock_guard<std::mutex> hold(m_deviceLock);
         std::lock_guard<std::mutex> guard(m_lock);
         device = m_device.exchange(0);
-        m_lost = false;
         m_wantOpen = true;
     }
     if (device != 0) m_calls.Close(device);
     // SDL's audio starts afresh, on a sound server that may have come back.
     QuitSdl();
+    // Only now: until the close returns, SDL's thread may still run a pass of the lost device.
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_lost = false;
 }
 
 void CSdlAudioOutput::QuitSdl()
@@ -246,16 +248,18 @@ std::string CSdlAudioOutput::Error() const
 void CSdlAudioOutput::Feed(void* self, uint8_t* stream, int bytes)
 {
     auto* output = static_cast<CSdlAudioOutput*>(self);
-    // What a lost device is fed is heard by nobody: the sounds wait for the device that replaces it.
-    if (output->m_lost) {
+    // 0 only while the output's thread closes the device.
+    const uint32_t device = output->m_device;
+    // What a lost device is fed is heard by nobody: the sounds wait for the device that replaces
+    // it. Asked on every pass, not only as a sound starts: a pass between a sound's start and
+    // that question would take its first frames away.
+    if (output->m_lost || (device != 0 && output->m_calls.IsLost(device))) {
         std::memset(stream, 0, static_cast<size_t>(bytes));
         return;
     }
     // SDL calls this with the device's lock held (a recursive one), so pausing here cannot cross
     // a wake: a buffer started after this pass found nothing playing wakes the device after it.
     if (output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame))) return;
-    // 0 only while the output's thread closes the device for good.
-    const uint32_t device = output->m_device;
     if (device != 0) output->m_calls.Pause(device, true);
     {
         std::lock_guard<std::mutex> guard(output->m_lock);

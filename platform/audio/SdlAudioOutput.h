@@ -87,7 +87,8 @@ private:
     // as long as the sound server takes. Taken before SDL's device lock and m_lock.
     mutable std::mutex m_deviceLock;
     std::atomic<uint32_t> m_device{0};   // changed under m_deviceLock and m_lock; 0 when closed
-    // The open device went away and the output's thread replaces it; changed under m_lock.
+    // The open device went away and the output's thread replaces it: set as a sound starts,
+    // cleared once the lost device is closed; changed under m_lock.
     std::atomic<bool> m_lost{false};
 
     mutable std::mutex m_lock;           // what follows, and the thread's wake-ups

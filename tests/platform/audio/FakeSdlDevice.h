@@ -1,7 +1,8 @@
 // A sound device in SDL's place for the SDL output's tests. Its callbacks run on a thread of its
 // own under one recursive lock, as SDL's do: one pass as soon as the device is resumed (as a
-// device may do) and then one every millisecond. Opens can be held until the test lets them go,
-// or made to fail; everything the callbacks wrote is kept.
+// device may do), then one every millisecond, and a last one as a running device is closed (SDL's
+// thread finishes the period it is in). Opens can be held until the test lets them go, or made to
+// fail; everything the callbacks wrote is kept.
 #pragma once
 
 #include <chrono>
@@ -39,6 +40,13 @@ public:
     {
         std::unique_lock<std::recursive_mutex> lock(m_lock);
         return m_changed.wait_for(lock, limit, [this] { return m_opening; });
+    }
+    // Waits until the callbacks ran count more passes.
+    bool WaitForPasses(uint64_t count, std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::recursive_mutex> lock(m_lock);
+        const uint64_t until = m_passes + count;
+        return m_changed.wait_for(lock, limit, [this, until] { return m_passes >= until; });
     }
     // Waits until count devices were closed.
     bool WaitUntilClosed(int count, std::chrono::milliseconds limit)
@@ -136,15 +144,18 @@ private:
     {
         std::unique_lock<std::recursive_mutex> lock(m_lock);
         std::vector<int16_t> block(static_cast<size_t>(m_frames) * 2);
-        while (!m_closing) {
-            if (m_paused) {
+        for (;;) {
+            if (m_paused && !m_closing) {
                 m_changed.wait(lock);
                 continue;
             }
-            m_callback(m_userdata, reinterpret_cast<uint8_t*>(block.data()), static_cast<int>(block.size() * 2));
-            if (!m_lost) m_heard.insert(m_heard.end(), block.begin(), block.end());
-            ++m_passes;
-            m_changed.notify_all();
+            if (!m_paused) {
+                m_callback(m_userdata, reinterpret_cast<uint8_t*>(block.data()), static_cast<int>(block.size() * 2));
+                if (!m_lost) m_heard.insert(m_heard.end(), block.begin(), block.end());
+                ++m_passes;
+                m_changed.notify_all();
+            }
+            if (m_closing) return;
             m_changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_closing; });
         }
     }
