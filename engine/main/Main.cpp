@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <unistd.h>
+
 #include "engine/app/KuvApp.h"
 #include "engine/main/QtAppPlatform.h"
 #include "engine/main/QuitOnSignal.h"
@@ -56,5 +58,13 @@ int main(int argc, char** argv)
     }
     kuv::g_Kuv.ExitInstance();
     kuv::g_Kuv.SetPlatform(nullptr);
+    // A sound server that stopped answering keeps a thread blocked in SDL that still uses the
+    // sound output: the destructors would wait for it, and exit handlers run under it. What has to
+    // be written (settings, system save, registry, error log) was written by ExitInstance, so
+    // the program ends here without them.
+    if (platform.SoundStillClosing()) {
+        std::fflush(nullptr);
+        _exit(result);
+    }
     return result;
 }

@@ -33,6 +33,9 @@ public:
     plat::IAudioOutput* AudioOutput() override { return &m_audio; }
     plat::ISystemProbe& SystemProbe() override { return m_systemProbe; }
 
+    // The sound device did not let go when sound stopped: SDL still waits on the sound server.
+    bool SoundStillClosing() const { return m_audio.StillClosing(); }
+
 private:
     org::CRegistryStore m_registry;
     plat::CMountTable m_mounts;

@@ -19,19 +19,26 @@ constexpr int kBytesPerFrame = 4;   // 16-bit stereo
 CSdlAudioOutput::~CSdlAudioOutput()
 {
     Stop();
+    JoinAbandoned();
 }
 
 bool CSdlAudioOutput::Start(CAudioMixer* mixer)
 {
     Stop();
+    JoinAbandoned();
     std::lock_guard<std::mutex> guard(m_lock);
     m_error.clear();
     if (mixer == nullptr) {
         m_error = "no mixer";
         return false;
     }
-    m_mixer = mixer;
+    {
+        std::lock_guard<std::mutex> hold(m_mixerLock);
+        m_mixer = mixer;
+    }
+    m_rate = mixer->DeviceRate();
     m_quit = false;
+    m_ended = false;
     m_wantOpen = true;
     m_resting = false;
     m_lost = false;
@@ -41,6 +48,7 @@ bool CSdlAudioOutput::Start(CAudioMixer* mixer)
         m_thread = std::thread(&CSdlAudioOutput::Run, this);
     } catch (const std::system_error&) {
         m_error = "no thread for the sound device";
+        std::lock_guard<std::mutex> hold(m_mixerLock);
         m_mixer = nullptr;
         return false;
     }
@@ -50,15 +58,36 @@ bool CSdlAudioOutput::Start(CAudioMixer* mixer)
 
 void CSdlAudioOutput::Stop()
 {
-    if (!m_thread.joinable()) return;
+    if (!m_thread.joinable() || m_abandoned) return;
     m_mixer->SetWakeHook(nullptr);
+    bool ended = false;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
         m_quit = true;
+        m_changed.notify_all();
+        // A sound server that stops answering holds SDL's open or close until it answers again.
+        ended = m_changed.wait_for(lock, std::chrono::milliseconds(m_stopWithinMs), [this] { return m_ended; });
     }
-    m_changed.notify_all();
-    m_thread.join();
-    m_mixer = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(m_mixerLock);
+        m_mixer = nullptr;
+    }
+    if (ended)
+        m_thread.join();
+    else
+        m_abandoned = true;
+}
+
+bool CSdlAudioOutput::StillClosing() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_abandoned && !m_ended;
+}
+
+void CSdlAudioOutput::JoinAbandoned()
+{
+    if (m_thread.joinable()) m_thread.join();
+    m_abandoned = false;
 }
 
 void CSdlAudioOutput::SetFailureLog(std::function<void(const std::string& reason)> log)
@@ -117,6 +146,9 @@ void CSdlAudioOutput::Run()
     lock.unlock();
     // SDL keeps its error text per thread; this thread is not one of SDL's, so it frees it here.
     m_calls.EndThread();
+    lock.lock();
+    m_ended = true;
+    m_changed.notify_all();
 }
 
 bool CSdlAudioOutput::OpenDevice(std::string& error)
@@ -127,7 +159,7 @@ bool CSdlAudioOutput::OpenDevice(std::string& error)
         if (!m_calls.Init(error)) return false;
         m_sdlStarted = true;
     }
-    const uint32_t device = m_calls.Open(m_mixer->DeviceRate(), kFramesPerCallback, &CSdlAudioOutput::Feed, this, error);
+    const uint32_t device = m_calls.Open(m_rate, kFramesPerCallback, &CSdlAudioOutput::Feed, this, error);
     if (device == 0) {
         // SDL's audio starts afresh at the next attempt, on a sound server that may be back.
         QuitSdl();
@@ -161,7 +193,7 @@ void CSdlAudioOutput::OpenFailed(std::unique_lock<std::mutex>& lock, const std::
     lock.unlock();
     if (log) log(error);
     // What waited for the device ends, so nothing waits for a sound that is not heard.
-    m_mixer->StopAll();
+    StopAllSounds();
     lock.lock();
 }
 
@@ -185,12 +217,14 @@ void CSdlAudioOutput::ReplaceLostDevice()
         std::lock_guard<std::mutex> hold(m_deviceLock);
         std::lock_guard<std::mutex> guard(m_lock);
         device = m_device.exchange(0);
-        m_lost = false;
         m_wantOpen = true;
     }
     if (device != 0) m_calls.Close(device);
     // SDL's audio starts afresh, on a sound server that may have come back.
     QuitSdl();
+    // Only now: until the close returns, SDL's thread may still run a pass of the lost device.
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_lost = false;
 }
 
 void CSdlAudioOutput::QuitSdl()
@@ -216,7 +250,13 @@ void CSdlAudioOutput::Wake()
         failed = m_failed;
     }
     m_changed.notify_all();
-    if (failed && m_mixer != nullptr) m_mixer->StopAll();
+    if (failed) StopAllSounds();
+}
+
+void CSdlAudioOutput::StopAllSounds()
+{
+    std::lock_guard<std::mutex> hold(m_mixerLock);
+    if (m_mixer != nullptr) m_mixer->StopAll();
 }
 
 bool CSdlAudioOutput::IsResting() const
@@ -246,16 +286,28 @@ std::string CSdlAudioOutput::Error() const
 void CSdlAudioOutput::Feed(void* self, uint8_t* stream, int bytes)
 {
     auto* output = static_cast<CSdlAudioOutput*>(self);
-    // What a lost device is fed is heard by nobody: the sounds wait for the device that replaces it.
-    if (output->m_lost) {
+    // 0 only while the output's thread closes the device.
+    const uint32_t device = output->m_device;
+    // What a lost device is fed is heard by nobody: the sounds wait for the device that replaces
+    // it. Asked on every pass, not only as a sound starts: a pass between a sound's start and
+    // that question would take its first frames away.
+    if (output->m_lost || (device != 0 && output->m_calls.IsLost(device))) {
         std::memset(stream, 0, static_cast<size_t>(bytes));
         return;
     }
+    bool playing = false;
+    {
+        std::lock_guard<std::mutex> hold(output->m_mixerLock);
+        // Stop let the mixer go while the device still runs (it did not close in time).
+        if (output->m_mixer == nullptr) {
+            std::memset(stream, 0, static_cast<size_t>(bytes));
+            return;
+        }
+        playing = output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame));
+    }
     // SDL calls this with the device's lock held (a recursive one), so pausing here cannot cross
     // a wake: a buffer started after this pass found nothing playing wakes the device after it.
-    if (output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame))) return;
-    // 0 only while the output's thread closes the device for good.
-    const uint32_t device = output->m_device;
+    if (playing) return;
     if (device != 0) output->m_calls.Pause(device, true);
     {
         std::lock_guard<std::mutex> guard(output->m_lock);

@@ -11,6 +11,12 @@
 // later (the sound server restarted, the device unplugged) ends the sounds that waited for it,
 // and the next sound tries again. A device that goes away while open is noticed by the next
 // sound that starts, which has it closed and a new one opened.
+//
+// SDL's open and close wait for the sound server, without end when it stops answering. Stop waits
+// for them only stopWithinMs; after that the output lets the mixer go (a device that still runs
+// is fed silence) and leaves its thread blocked in SDL (StillClosing). The thread still uses the
+// output, so the destructor, and the next Start, wait for it: a program that must end ends
+// before that (the engine ends with _exit once everything is written).
 #pragma once
 
 #include <atomic>
@@ -30,11 +36,15 @@ class CSdlAudioOutput final : public IAudioOutput {
 public:
     // How long the device stays paused before it is closed.
     static constexpr uint32_t kCloseAfterMs = 2000;
+    // How long Stop waits for SDL to open or close the device.
+    static constexpr uint32_t kStopWithinMs = 2000;
 
     CSdlAudioOutput() : CSdlAudioOutput(SdlDeviceCalls()) {}
-    // On other device calls (tests), with the given rest before the device is closed.
-    explicit CSdlAudioOutput(ISdlDeviceCalls& calls, uint32_t closeAfterMs = kCloseAfterMs)
-        : m_calls(calls), m_closeAfterMs(closeAfterMs)
+    // On other device calls (tests), with the given rest before the device is closed and the
+    // given wait of Stop.
+    explicit CSdlAudioOutput(ISdlDeviceCalls& calls, uint32_t closeAfterMs = kCloseAfterMs,
+                             uint32_t stopWithinMs = kStopWithinMs)
+        : m_calls(calls), m_closeAfterMs(closeAfterMs), m_stopWithinMs(stopWithinMs)
     {
     }
     ~CSdlAudioOutput() override;
@@ -44,8 +54,12 @@ public:
     // Sets the mixer's wake hook and has the output's thread open the default device; SDL's
     // audio thread then calls the mixer about every 23 ms (1024 frames at 44100 Hz) while
     // something plays. False only without a mixer or when the thread cannot be had.
+    // A thread left blocked by an earlier Stop is waited for first.
     bool Start(CAudioMixer* mixer) override;
+    // Returns within about stopWithinMs (see above); the mixer is not called once it returns.
     void Stop() override;
+    // Stop gave up waiting, and the output's thread is still blocked in SDL.
+    bool StillClosing() const;
 
     // Where a device that does not open again is written (the reason SDL gives); called on the
     // output's thread. The first attempt's failure is told by WaitUntilOpened and Error instead.
@@ -54,7 +68,7 @@ public:
     // Waits until the first attempt to open the device is over; true when it opened.
     bool WaitUntilOpened();
     // Started (the device open, opening, or closed while nothing plays).
-    bool IsRunning() const { return m_thread.joinable(); }
+    bool IsRunning() const { return m_thread.joinable() && !m_abandoned; }
     // The device is open (and not closed for rest).
     bool IsOpen() const { return m_device != 0; }
     // Paused, or closed, because nothing plays. Waits for a pass of the device under way.
@@ -73,13 +87,23 @@ private:
     void OpenFailed(std::unique_lock<std::mutex>& lock, const std::string& error);
     void CloseDevice(bool onlyWhileResting);
     void ReplaceLostDevice();
+    // Ends every sound of the mixer, while the output has one.
+    void StopAllSounds();
     // Ends SDL's audio part, so that the next open starts it afresh (the output's thread only).
     void QuitSdl();
+    // Has the thread that Stop gave up on end, before the output is started again or goes.
+    void JoinAbandoned();
 
     ISdlDeviceCalls& m_calls;
     const uint32_t m_closeAfterMs;
+    const uint32_t m_stopWithinMs;
+    // Set by Start and Stop. Stop clears it under m_mixerLock, which SDL's audio thread and the
+    // output's thread hold while they use it: they may outlive Stop.
     CAudioMixer* m_mixer = nullptr;
+    std::mutex m_mixerLock;
+    uint32_t m_rate = 0;                 // the mixer's, for the device
     std::thread m_thread;
+    bool m_abandoned = false;            // Stop gave up waiting for the thread
 
     // Held by whoever uses the device from outside SDL's audio thread (to resume it, to ask
     // whether it is paused), and by the output's thread while it hands an opened device out or
@@ -87,12 +111,14 @@ private:
     // as long as the sound server takes. Taken before SDL's device lock and m_lock.
     mutable std::mutex m_deviceLock;
     std::atomic<uint32_t> m_device{0};   // changed under m_deviceLock and m_lock; 0 when closed
-    // The open device went away and the output's thread replaces it; changed under m_lock.
+    // The open device went away and the output's thread replaces it: set as a sound starts,
+    // cleared once the lost device is closed; changed under m_lock.
     std::atomic<bool> m_lost{false};
 
     mutable std::mutex m_lock;           // what follows, and the thread's wake-ups
     std::condition_variable m_changed;
     bool m_quit = false;
+    bool m_ended = false;                // the thread is about to return
     bool m_wantOpen = false;
     bool m_resting = false;
     bool m_tried = false;

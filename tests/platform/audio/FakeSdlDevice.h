@@ -1,7 +1,9 @@
 // A sound device in SDL's place for the SDL output's tests. Its callbacks run on a thread of its
 // own under one recursive lock, as SDL's do: one pass as soon as the device is resumed (as a
-// device may do) and then one every millisecond. Opens can be held until the test lets them go,
-// or made to fail; everything the callbacks wrote is kept.
+// device may do), then one every millisecond, and a last one as a running device is closed (SDL's
+// thread finishes the period it is in). Opens and closes can be held until the test lets them go,
+// as a sound server that stops answering holds them; opens can be made to fail. Everything the
+// callbacks wrote is kept.
 #pragma once
 
 #include <chrono>
@@ -21,12 +23,15 @@ class CFakeSdlDevice final : public plat::ISdlDeviceCalls {
 public:
     static constexpr const char* kFailure = "the fake device is gone";
 
-    CFakeSdlDevice() : m_openGate(true) {}
+    CFakeSdlDevice() : m_openGate(true), m_closeGate(true) {}
     ~CFakeSdlDevice() override { Close(m_open); }
 
     // Opens from now on wait until ReleaseOpens.
     void HoldOpens() { m_openGate.Reset(); }
     void ReleaseOpens() { m_openGate.Set(); }
+    // Closes from now on wait until ReleaseCloses, with the device still running meanwhile.
+    void HoldCloses() { m_closeGate.Reset(); }
+    void ReleaseCloses() { m_closeGate.Set(); }
     // The next count opens fail.
     void FailOpens(int count)
     {
@@ -39,6 +44,19 @@ public:
     {
         std::unique_lock<std::recursive_mutex> lock(m_lock);
         return m_changed.wait_for(lock, limit, [this] { return m_opening; });
+    }
+    // Waits until a close waits at the held gate.
+    bool WaitUntilClosing(std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::recursive_mutex> lock(m_lock);
+        return m_changed.wait_for(lock, limit, [this] { return m_closeHeld; });
+    }
+    // Waits until the callbacks ran count more passes.
+    bool WaitForPasses(uint64_t count, std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::recursive_mutex> lock(m_lock);
+        const uint64_t until = m_passes + count;
+        return m_changed.wait_for(lock, limit, [this, until] { return m_passes >= until; });
     }
     // Waits until count devices were closed.
     bool WaitUntilClosed(int count, std::chrono::milliseconds limit)
@@ -118,6 +136,13 @@ public:
         {
             std::lock_guard<std::recursive_mutex> guard(m_lock);
             if (device == 0 || device != m_open) return;
+            m_closeHeld = true;
+        }
+        m_changed.notify_all();
+        m_closeGate.Wait();
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            m_closeHeld = false;
             m_closing = true;
         }
         m_changed.notify_all();
@@ -136,23 +161,28 @@ private:
     {
         std::unique_lock<std::recursive_mutex> lock(m_lock);
         std::vector<int16_t> block(static_cast<size_t>(m_frames) * 2);
-        while (!m_closing) {
-            if (m_paused) {
+        for (;;) {
+            if (m_paused && !m_closing) {
                 m_changed.wait(lock);
                 continue;
             }
-            m_callback(m_userdata, reinterpret_cast<uint8_t*>(block.data()), static_cast<int>(block.size() * 2));
-            if (!m_lost) m_heard.insert(m_heard.end(), block.begin(), block.end());
-            ++m_passes;
-            m_changed.notify_all();
+            if (!m_paused) {
+                m_callback(m_userdata, reinterpret_cast<uint8_t*>(block.data()), static_cast<int>(block.size() * 2));
+                if (!m_lost) m_heard.insert(m_heard.end(), block.begin(), block.end());
+                ++m_passes;
+                m_changed.notify_all();
+            }
+            if (m_closing) return;
             m_changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_closing; });
         }
     }
 
     plat::CEvent m_openGate;
+    plat::CEvent m_closeGate;
     std::recursive_mutex m_lock;   // SDL's device lock; what follows
     std::condition_variable_any m_changed;
     bool m_opening = false;
+    bool m_closeHeld = false;
     int m_failures = 0;
     uint32_t m_lastId = 0;
     uint32_t m_open = 0;

@@ -122,11 +122,20 @@ TEST_F(SdlAudioOutputDeviceTest, ADeviceLostWhileMusicPlaysIsReplacedAtTheNextSo
     ASSERT_TRUE(output.Start(&mixer));
     ASSERT_TRUE(output.WaitUntilOpened());
     // Music that loops keeps the device from resting, so only a new sound can notice the loss.
-    // It is silent, so that the new sound's frames can be told apart.
-    auto music = audiotest::ConstantBuffer(mixer, 441, 0);
+    // It is silent, so that the new sound's frames can be told apart, and a second long, so that
+    // a few passes cannot bring its cursor round to where it was.
+    auto music = audiotest::ConstantBuffer(mixer, 44100, 0);
+    plat::CEvent musicHeard;
+    ASSERT_TRUE(music->SetNotifications({{4, &musicHeard}}));
     music->Play(true);
+    // On the device that is open now, not on one closed for rest meanwhile.
+    ASSERT_TRUE(musicHeard.Wait(10000));
     device.LoseDevice();
+    const uint32_t musicAt = music->GetCurrentPosition();
+    ASSERT_TRUE(device.WaitForPasses(3, 3000ms));
+    EXPECT_EQ(music->GetCurrentPosition(), musicAt) << "the music was mixed into the lost device";
 
+    // The lost device runs a last pass as it is closed, with the sound playing by then.
     plat::CEvent stopped;
     auto sound = Sound(stopped);
     device.TakeHeard();
