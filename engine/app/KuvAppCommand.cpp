@@ -206,7 +206,8 @@ bool CKuvApp::LoadSlot(int slot, int32_t fadeMs)
     const CSaveSlots slots = GetSaveSlots();
     if (!slots.Load(slot, save)) {
         WriteErrLog("CKuvApp::LoadSlot(){ %s unreadable }\n", slots.Path(slot).c_str());
-        MessageBox(TextNamingFile("「%s」を読み込めませんでした。", slots.Path(slot).c_str()).c_str(), plat::MB_OK_ONLY | plat::MB_ICON_WARNING);
+        MessageBox(TextNamingFile("「%s」を読み込めませんでした。", slots.Path(slot).c_str()).c_str(),
+                   plat::MB_OK_ONLY | plat::MB_ICON_WARNING);
         return false;
     }
     if (save.hasPosition) {
