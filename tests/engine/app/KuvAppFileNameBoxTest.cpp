@@ -140,6 +140,7 @@ TEST(KuvAppFileNameBoxTest, EveryBoxNamesItsFileAsThePlayersSystemWritesIt)
         for (const std::string& part : c.told) {
             while (at < boxes.size() && boxes[at].find(part) == std::string::npos) ++at;
             EXPECT_LT(at, boxes.size()) << "no box shows: " << Utf8(part);
+            ++at;
         }
         for (const std::string& box : boxes) {
             std::string shown;
