@@ -3,6 +3,7 @@
 
 #include "engine/BuildSettings.h"
 #include "engine/ErrLog.h"
+#include "engine/FileNameText.h"
 #include "engine/app/AppMessageSink.h"
 #include "engine/app/MovCtrl.h"
 #include "engine/app/SearchFolders.h"
@@ -98,7 +99,7 @@ bool CKuvApp::InitInstance()
         const char* key = "システム情報のロードに失敗しました。";
         std::string text;
         if (!KeyMessageBox(key, text)) text = key;
-        if (!m_systemInfoFile.empty()) text += "\n" + m_systemInfoFile;
+        if (!m_systemInfoFile.empty()) text = TextNamingFile(text, m_systemInfoFile.c_str());
         MessageBox(text.c_str(), plat::MB_OK_ONLY);
         return false;
     }
@@ -187,8 +188,7 @@ bool CKuvApp::Initialize()
     const std::string graphicLibrary = folder + "\\" + org::ToStdString(m_strings[STR_DLL_GRP]);
     if (!g_GrpCtrl.Initialize(graphicLibrary.c_str())) {
         WriteErrLog("g_GrpCtrl.Initialize( GetString( STR_DLL_GRP )) == false\n");
-        const std::string message = graphicLibrary + "のロードに失敗しました。";
-        MessageBox(message.c_str(), plat::MB_OK_ONLY);
+        MessageBox(TextNamingFile("%sのロードに失敗しました。", graphicLibrary.c_str()).c_str(), plat::MB_OK_ONLY);
         return false;
     }
     const std::string soundLibrary = folder + "\\" + org::ToStdString(m_strings[STR_DLL_SND]);

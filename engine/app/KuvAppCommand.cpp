@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ErrLog.h"
+#include "engine/FileNameText.h"
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainMenu.h"
 #include "engine/app/MainWnd.h"
@@ -205,7 +206,8 @@ bool CKuvApp::LoadSlot(int slot, int32_t fadeMs)
     const CSaveSlots slots = GetSaveSlots();
     if (!slots.Load(slot, save)) {
         WriteErrLog("CKuvApp::LoadSlot(){ %s unreadable }\n", slots.Path(slot).c_str());
-        MessageBox(("「" + slots.Path(slot) + "」を読み込めませんでした。").c_str(), plat::MB_OK_ONLY | plat::MB_ICON_WARNING);
+        MessageBox(TextNamingFile("「%s」を読み込めませんでした。", slots.Path(slot).c_str()).c_str(),
+                   plat::MB_OK_ONLY | plat::MB_ICON_WARNING);
         return false;
     }
     if (save.hasPosition) {
@@ -217,7 +219,7 @@ bool CKuvApp::LoadSlot(int slot, int32_t fadeMs)
         frames.GetStream()->Seek(0, org::kSeekBegin);
         if (!m_sptCtrl->LoadState(&frames)) {
             WriteErrLog("CKuvApp::LoadSlot(){ LoadState( %s ) == false }\n", slots.Path(slot).c_str());
-            MessageBox(("「" + slots.Path(slot) + "」のスクリプトを読み込めませんでした。").c_str(),
+            MessageBox(TextNamingFile("「%s」のスクリプトを読み込めませんでした。", slots.Path(slot).c_str()).c_str(),
                        plat::MB_OK_ONLY | plat::MB_ICON_WARNING);
             return false;
         }

@@ -7,6 +7,7 @@
 
 #include "engine/BuildSettings.h"
 #include "engine/ErrLog.h"
+#include "engine/FileNameText.h"
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainWnd.h"
 #include "engine/graphics/Markup.h"
@@ -90,7 +91,7 @@ bool CKuvApp::PlayMessageVoice(bool play, bool wait)
         // A voice that cannot be played is logged and told once per file, not at every line.
         WriteErrLog("CKuvApp::SetMessage(){ PlaySound( %s ) == false }\n", voice.c_str());
         if (IsVoiceEnabled() && m_failedVoices.insert(voice).second) {
-            MessageBox(("err play voice = " + voice).c_str(), plat::MB_OK_ONLY);
+            MessageBox(TextNamingFile("err play voice = %s", voice.c_str()).c_str(), plat::MB_OK_ONLY);
         }
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ErrLog.h"
+#include "engine/FileNameText.h"
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainMenu.h"
 #include "engine/app/MainWnd.h"
@@ -78,7 +79,7 @@ bool CKuvApp::PlayMovie(const RECT* area, const char* file)
     if (!m_movCtrl->Initialize(libraryPath.c_str())) {
         WriteErrLog("CKuvApp::Initialize(){ m_pMovCtrl->Initialize( GetString( STR_DLL_MOV )) == false }\n");
         // The library that was tried, not the one Kuv.inf names: the setting chooses between two.
-        MessageBox((libraryPath + "のロードに失敗しました。").c_str(), plat::MB_OK_ONLY);
+        MessageBox(TextNamingFile("%sのロードに失敗しました。", libraryPath.c_str()).c_str(), plat::MB_OK_ONLY);
         return false;
     }
     std::string path;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ErrLog.h"
+#include "engine/FileNameText.h"
 #include "engine/app/KuvApp.h"
 #include "engine/app/MainMenu.h"
 #include "engine/app/MainWnd.h"
@@ -228,7 +229,8 @@ void CKuvApp::TellProgressNotSaved(const std::string& path, const char* reason)
     if (m_toldProgressNotSaved) return;
     m_toldProgressNotSaved = true;
     WriteErrLog("CKuvApp::SaveSysData(){ %s: progress is not saved }\n", path.c_str());
-    MessageBox(("「" + path + "」" + reason + "、進行状況を保存できません。").c_str(), plat::MB_OK_ONLY);
+    MessageBox(TextNamingFile(std::string("「%s」") + reason + "、進行状況を保存できません。", path.c_str()).c_str(),
+               plat::MB_OK_ONLY);
 }
 
 bool CKuvApp::LoadSysData()

@@ -6,12 +6,12 @@
 #include <new>
 
 #include "decoders/graphic/GrpDec.h"
+#include "engine/FileNameText.h"
 #include "engine/Messages.h"
 #include "engine/data/ProFile.h"
 #include "engine/graphics/CGraphic.h"
 #include "engine/graphics/GraphicRows.h"
 #include "engine/graphics/GrpCtrl.h"
-#include "platform/DisplayPath.h"
 
 namespace kuv {
 
@@ -162,7 +162,7 @@ bool CGraphic::Load(IFile* file)
     }
     if (!loaded) {
         // The one message of a picture that is there but does not decode.
-        const std::string shown = "「" + plat::PathForDisplay(file->GetFileName()) + "」は画像として読み込めませんでした。";
+        const std::string shown = TextNamingFile("「%s」は画像として読み込めませんでした。", file->GetFileName());
         ShowMessage(shown.c_str());
         Release();
         return false;

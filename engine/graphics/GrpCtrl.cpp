@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/ErrLog.h"
+#include "engine/FileNameText.h"
 #include "engine/Messages.h"
 #include "engine/data/FileCtrl.h"
 #include "foundation/PathSplit.h"
-#include "platform/DisplayPath.h"
 
 namespace kuv {
 
@@ -91,7 +91,7 @@ IGraphic* CGrpCtrl::New(int32_t width, int32_t height)
 
 void CGrpCtrl::ReportMissing(const char* name) const
 {
-    const std::string shown = "「" + plat::PathForDisplay(name) + "」が見つかりません。";
+    const std::string shown = TextNamingFile("「%s」が見つかりません。", name);
     ShowMessage(shown.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/FileNameText.h"
 #include "engine/Messages.h"
 #include "engine/effect/Effects.h"
 #include "engine/graphics/GrpCtrl.h"
@@ -107,7 +108,7 @@ bool CMesWnd::SetMesWnd(int32_t /*x*/, int32_t /*y*/, const char* /*windowFile*/
     }
     if (!LoadSelMask(kMaskFile)) {
         // Without its mask the window cannot tell its buttons; the player learns which file.
-        ShowMessage((std::string("「") + kMaskFile + "」を読み込めませんでした。").c_str());
+        ShowMessage(TextNamingFile("「%s」を読み込めませんでした。", kMaskFile).c_str());
         return false;
     }
     for (int i = 0; i < MESBTN_COUNT; ++i) EnableBtn(i, true, false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ErrLog.h"
+#include "engine/FileNameText.h"
 #include "engine/script/SptCmd.h"
 #include "engine/script/SptHost.h"
 #include "engine/script/SptSound.h"
@@ -18,40 +19,13 @@ bool SoundOff(ISptHost* host)
     return host == nullptr || !host->IsSoundAvailable();
 }
 
-// The strings-file text with its first "%s" replaced by the file name and "%%" by "%"; a text
-// without "%s" gets the file name on a line of its own, so the player always learns which file
-// it was. The text comes from a data file, so it is never used as a printf format.
-std::string WithFileName(const std::string& text, const char* file)
-{
-    std::string result;
-    bool named = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size()) {
-            if (text[i + 1] == '%') {
-                result += '%';
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == 's' && !named) {
-                result += file != nullptr ? file : "";
-                named = true;
-                ++i;
-                continue;
-            }
-        }
-        result += text[i];
-    }
-    if (!named && file != nullptr) result += std::string("\n") + file;
-    return result;
-}
-
 void ShowPlayError(ISptHost* host, const org::CErrCode& codes, const char* file)
 {
     std::string text;
     if (!host->GetKeyText("ERR_FILE_PLAY", text)) return;
     org::CString list;
     codes.GetErrString(&list);
-    const std::string message = WithFileName(text, file) + "\n(ErrCode=" + org::ToStdString(list) + ")";
+    const std::string message = TextNamingFile(text, file) + "\n(ErrCode=" + org::ToStdString(list) + ")";
     host->ShowMessageText(message.c_str());
 }
 
@@ -183,7 +157,7 @@ bool CSptCmd::CMD_PlayMovie()
     const std::string name = org::ToStdString(file);
     if (!m_appHost->PlayMovie(area, name.c_str())) {
         WriteErrLog("CSptCmd::CMD_PlayMovie(){ g_Kuv.PlayMovie( CRect( x, y, w, h ), fname.GetBuf()) == false }\n");
-        m_appHost->ShowMessageText(("「" + name + "」の再生に失敗しました。").c_str());
+        m_appHost->ShowMessageText(TextNamingFile("「%s」の再生に失敗しました。", name.c_str()).c_str());
     }
     return true;
 }

@@ -254,9 +254,9 @@ TEST_F(KuvAppMovieTest, EveryFailedStartLeavesMenusAndMovieFlagAsTheyWere)
         const char* messageNames;  // the library the message names; null: no message
     } cases[] = {
         {"movie_proc names no library", 2, nullptr, nullptr, nullptr, "movie_proc 2", nullptr},
-        {"the built-in library missing", 0, nullptr, nullptr, nullptr, "CLibBase::Initialize(", "System\\VIDPLAY.dll"},
+        {"the built-in library missing", 0, nullptr, nullptr, nullptr, "CLibBase::Initialize(", "System/VIDPLAY.dll"},
         {"an export missing", 0, "System/VIDPLAY.so", KUV_FAKE_MOVIE_NORELEASE_PATH, nullptr,
-         "GetProcAdd( ReleaseInstance )", "System\\VIDPLAY.dll"},
+         "GetProcAdd( ReleaseInstance )", "System/VIDPLAY.dll"},
         {"no player made", 1, nullptr, nullptr, [](FakeMovieState& s) { s.createReturnsNull = true; },
          "m_pMovCtrl->New() == NULL", nullptr},
         {"the player's Initialize fails", 1, nullptr, nullptr, [](FakeMovieState& s) { s.initializeFails = true; },

@@ -321,7 +321,7 @@ TEST_F(KuvAppSaveTest, QuickLoadOverWhatIsNoFileIsToldAsUnreadableAndWaitsOnNoth
     app.GetConfig().dlgQuickLoad = 0;   // straight to the load
     const GameState before = Capture();
     const std::string host = SlotPath(kuv::SAVE_SLOT_QUICK_FIRST);
-    const std::string told = "「" + app.GetSaveSlots().Path(kuv::SAVE_SLOT_QUICK_FIRST) + "」を読み込めませんでした。";
+    const std::string told = "「Save/data080.sav」を読み込めませんでした。";
     std::filesystem::create_directories(dir.HostOf("Save"));
     struct Kind {
         const char* name;

@@ -109,7 +109,7 @@ TEST_F(KuvAppTest, AMissingDecoderLibraryIsFatal)
     testsupport::LogCapture log;
     EXPECT_FALSE(app.InitInstance());
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[0], dir.Logical() + "\\System\\Graphic.dllのロードに失敗しました。");
+    EXPECT_EQ(platform.messages[0], "System/Graphic.dllのロードに失敗しました。");
     EXPECT_EQ(platform.messages[1], "FILED_INIT");   // no strings file: the key itself is shown
     app.ExitInstance();
     // The settings are written at exit by the engine that ran.
