@@ -240,7 +240,7 @@ void StartAndQuit(ProgramRun& run, FramingDesktop& session, bool throughFullScre
 struct PlaceCase {
     const char* name;
     const char* savedSettings;   // config.inf before the first start; none when null
-    Point firstClient;          // where the first start puts the client area
+    Point firstClient;           // where the first start puts the client area
     bool throughFullScreen;      // each start goes to full screen and back before the exit
 };
 
