@@ -128,7 +128,8 @@ public:
     virtual void Raise() = 0;
     virtual bool IsMinimized() const = 0;
     virtual bool IsActive() const = 0;
-    // Top-left of the window frame on the desktop, and moving it there.
+    // Top-left of the client area on the desktop (inside the frame the desktop draws, if any),
+    // and moving it there.
     virtual POINT GetPosition() const = 0;
     virtual void Move(int32_t x, int32_t y) = 0;
     // Screen size available to the window.

@@ -22,3 +22,6 @@ KUV_TEST_PACKAGES+=(qt6-translations-l10n)
 # looks at what it shows (xwd, read with python3), and presses the title's start button (xdotool).
 KUV_IDLE_BENCH_PACKAGES=(xvfb x11-utils x11-apps xdotool python3)
 KUV_TEST_PACKAGES+=("${KUV_IDLE_BENCH_PACKAGES[@]}")
+# The window-position test runs the engine under a window manager that draws a frame (title bar
+# and border), as desktops do: where the window lands then depends on which corner is stored.
+KUV_TEST_PACKAGES+=(openbox)

@@ -141,7 +141,7 @@ void CQtGameWindow::SetFullScreen(bool on)
     if (on == m_fullScreen) return;
     m_fullScreen = on;
     if (on) {
-        if (!isMinimized()) m_windowPos = pos();
+        if (!isMinimized()) m_windowPos = geometry().topLeft();
         menuBar()->setVisible(false);
         m_surface->SetFixedToPicture(false);
         // Window managers refuse full screen to a window whose size hints say it cannot be
@@ -158,7 +158,7 @@ void CQtGameWindow::SetFullScreen(bool on)
         layout()->activate();
         if (m_shown) {
             showNormal();
-            move(m_windowPos);
+            PlaceClientArea(m_windowPos);
         }
     }
 }
@@ -200,7 +200,7 @@ void* CQtGameWindow::MovieParent() { return static_cast<QWidget*>(m_surface); }
 
 POINT CQtGameWindow::GetPosition() const
 {
-    const QPoint p = m_fullScreen ? m_windowPos : pos();
+    const QPoint p = m_fullScreen ? m_windowPos : geometry().topLeft();
     return POINT{p.x(), p.y()};
 }
 
@@ -209,7 +209,16 @@ void CQtGameWindow::Move(int32_t x, int32_t y)
     if (m_fullScreen)
         m_windowPos = QPoint(x, y);
     else
-        move(x, y);
+        PlaceClientArea(QPoint(x, y));
+}
+
+void CQtGameWindow::PlaceClientArea(const QPoint& position)
+{
+    // geometry() leaves the frame out whether or not the window is shown; move() counts the frame
+    // only once the desktop has told its size, so a move before the first show and pos() read
+    // later would not refer to the same corner. The layout first gives the window-mode size.
+    layout()->activate();
+    setGeometry(QRect(position, size()));
 }
 
 int32_t CQtGameWindow::ScreenWidth() const

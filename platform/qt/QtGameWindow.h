@@ -13,6 +13,10 @@
 // Full screen: showFullScreen() with no display-mode change; the surface scales the picture to
 // fit. The menu bar is hidden there until ShowMenuBar(true); leaving full screen returns to the
 // fixed-size window at the position it had before.
+//
+// Position: always the client area's top-left corner (the window itself, without the frame the
+// desktop draws), for placing and for reading alike, so a position read at exit puts the window
+// back at the same place on the next start whatever frame the desktop adds.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +73,8 @@ public:
     void Raise() override;
     bool IsMinimized() const override;
     bool IsActive() const override { return m_active; }
-    // In full screen: the window-mode position that SetFullScreen(false) returns to.
+    // The client area's corner. In full screen: the window-mode position that
+    // SetFullScreen(false) returns to.
     POINT GetPosition() const override;
     void Move(int32_t x, int32_t y) override;
     int32_t ScreenWidth() const override;
@@ -93,6 +98,8 @@ protected:
 private:
     void SetActive(bool active);
     void NotifyDestroy();
+    // Puts the client area's top-left corner (inside any frame the desktop draws) there.
+    void PlaceClientArea(const QPoint& position);
     bool FilterKey(QWidget* target, QKeyEvent* event);
 
     IWindowEvents* m_events;
@@ -106,7 +113,7 @@ private:
     bool m_active = false;
     bool m_minimized = false;
     bool m_destroyed = false;
-    QPoint m_windowPos;                 // window-mode position kept over a full-screen period
+    QPoint m_windowPos;                 // window-mode client position kept over a full-screen period
 };
 
 }  // namespace plat

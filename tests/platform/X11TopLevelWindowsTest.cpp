@@ -2,13 +2,6 @@
 // so the test keeps the client list itself, as one would.
 #include "platform/TopLevelWindows.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,75 +12,11 @@
 #include <xcb/xcb.h>
 
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/VirtualXServer.h"
 
 namespace {
 
-// The program's path in a folder of $PATH; empty when there is none.
-std::string FindOnPath(const char* program)
-{
-    const char* path = std::getenv("PATH");
-    const std::string folders = path != nullptr ? path : "";
-    for (size_t start = 0; start <= folders.size();) {
-        const size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string candidate = folders.substr(start, end - start) + "/" + program;
-        if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return std::string();
-}
-
-// Xvfb on a display it picks itself (-displayfd), for the scope.
-class VirtualXServer {
-public:
-    VirtualXServer()
-    {
-        const std::string program = FindOnPath("Xvfb");
-        if (program.empty()) return;
-        m_installed = true;
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return;
-        // Everything the child needs is made before fork: it may only exec.
-        const std::string fd = std::to_string(fds[1]);
-        const char* const argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                                    "320x240x24", nullptr};
-        m_pid = fork();
-        if (m_pid == 0) {
-            fcntl(fds[1], F_SETFD, 0);
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, STDERR_FILENO);
-            execv(program.c_str(), const_cast<char* const*>(argv));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        while (m_pid > 0 && number.find('\n') == std::string::npos && poll(&wait, 1, 20000) > 0) {
-            char buffer[16];
-            const ssize_t got = read(fds[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            number.append(buffer, static_cast<size_t>(got));
-        }
-        close(fds[0]);
-        if (number.find('\n') != std::string::npos) m_display = ":" + number.substr(0, number.find('\n'));
-    }
-    ~VirtualXServer()
-    {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    VirtualXServer(const VirtualXServer&) = delete;
-    VirtualXServer& operator=(const VirtualXServer&) = delete;
-
-    bool Installed() const { return m_installed; }
-    const std::string& Display() const { return m_display; }   // empty when it did not start
-
-private:
-    bool m_installed = false;
-    pid_t m_pid = -1;
-    std::string m_display;
-};
+using testsupport::VirtualXServer;
 
 // A client of the server that makes windows and plays the window manager's part.
 class Client {

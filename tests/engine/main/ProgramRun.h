@@ -45,6 +45,7 @@ struct ProgramRun {
     fs::path game = fs::path(dir.HostPath()) / "game";
     fs::path config = fs::path(dir.HostPath()) / "config";
     fs::path runtime = fs::path(dir.HostPath()) / "runtime";
+    std::string display;   // an X display to show the window on; Qt's offscreen platform when empty
     pid_t pid = -1;
 
     ProgramRun()
@@ -70,7 +71,12 @@ struct ProgramRun {
             if (::chdir(game.c_str()) != 0) ::_exit(126);
             ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            if (display.empty()) {
+                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            } else {
+                ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+                ::setenv("DISPLAY", display.c_str(), 1);
+            }
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             ::execl(KUV_PROGRAM_PATH, KUV_PROGRAM_PATH, static_cast<char*>(nullptr));
             ::_exit(127);
@@ -82,6 +88,12 @@ struct ProgramRun {
     int SignalAndWait(int signal)
     {
         fs::remove(game / "config.inf");   // whatever was written at start goes
+        return StopAndWait(signal);
+    }
+
+    // The same, keeping the settings the earlier starts wrote.
+    int StopAndWait(int signal)
+    {
         if (::kill(pid, signal) != 0) return -1;
         const int status = WaitFor(pid, std::chrono::seconds(5));
         if (status != -1) pid = -1;

@@ -134,7 +134,7 @@ TEST(GameWindowLifecycleTest, WindowModeHasAFixedSizeAndFullScreenReturnsToTheOl
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == windowSize; }, 3000)) << window->width();
     EXPECT_EQ(window->Surface()->size(), QSize(qttest::kGameW, qttest::kGameH));
     EXPECT_TRUE(window->menuBar()->isVisible());
-    EXPECT_EQ(window->pos(), QPoint(120, 90));
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(120, 90));   // the client area's corner
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     // ShowMenuBar does nothing in window mode.
     window->ShowMenuBar(false);
