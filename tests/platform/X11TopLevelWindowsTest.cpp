@@ -3,7 +3,6 @@
 #include "platform/TopLevelWindows.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/VirtualXServer.h"
+#include "tests/support/XcbAtom.h"
 
 namespace {
 
@@ -31,14 +31,7 @@ public:
 
     bool IsOpen() const { return xcb_connection_has_error(m_c) == 0; }
 
-    xcb_atom_t Atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    }
+    xcb_atom_t Atom(const char* name) { return testsupport::InternAtom(m_c, name); }
     xcb_window_t NewWindow()
     {
         const xcb_window_t window = xcb_generate_id(m_c);

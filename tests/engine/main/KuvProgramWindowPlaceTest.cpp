@@ -8,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +20,7 @@
 
 #include "tests/engine/main/ProgramRun.h"
 #include "tests/support/VirtualXServer.h"
+#include "tests/support/XcbAtom.h"
 
 namespace {
 
@@ -91,14 +91,7 @@ public:
     }
 
 private:
-    xcb_atom_t Atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    }
+    xcb_atom_t Atom(const char* name) { return testsupport::InternAtom(m_c, name); }
     std::vector<uint32_t> Cardinals(xcb_window_t window, const char* property, xcb_atom_t type)
     {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
