@@ -159,10 +159,14 @@ void CCopyWorker::SettleEarlierFiles(bool completed)
         // back. The mark goes once nothing waits.
         SyncFoldersOf(destinations);
         const std::string installFolder = org::ToStdString(m_list->GetName());
-        if (WriteCopyDoneMark(installFolder)) SettleEarlierRun(installFolder, ListedPaths(*m_list));
+        if (WriteCopyDoneMark(installFolder)) {
+            // What cannot be removed now waits under the mark for the next start.
+            SettleEarlierRun(installFolder, ListedPaths(*m_list));
+            m_kept.clear();
+            return;
+        }
     }
-    // What is still there (all of it when the mark could not be written), last kept first,
-    // should a list name one file twice.
+    // Without a mark, last kept first, should a list name one file twice.
     for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
         if (completed) {
             plat::RemoveFile(it->kept.c_str());
