@@ -18,8 +18,9 @@ std::string PathForDisplay(const char* logical)
     if (GetCurrentFolder(folder) && folder != "\\") {
         const std::string shown = WithSlashes(logical);
         const std::string base = WithSlashes(folder) + "/";
-        // Names compare ignoring ASCII case, as the lookup of each component does.
-        if (shown.size() > base.size() && CompareNoCaseN(shown.c_str(), base.c_str(), base.size()) == 0)
+        // Names compare ignoring ASCII case, as the lookup of each component does. The folder
+        // itself followed by a separator (an empty name joined to it) shows as that empty name.
+        if (shown.size() >= base.size() && CompareNoCaseN(shown.c_str(), base.c_str(), base.size()) == 0)
             return shown.substr(base.size());
         return shown;
     }

@@ -8,7 +8,8 @@
 namespace plat {
 
 // A logical name (CP932) for a message: relative to the current folder (the game) when it lies
-// below it, else as it stands; '/' separates in either case. Null gives "".
+// below it, else as it stands; '/' separates in either case. Null, and the folder followed by a
+// separator (an empty name joined to it), give "".
 std::string PathForDisplay(const char* logical);
 
 }  // namespace plat

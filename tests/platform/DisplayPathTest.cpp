@@ -31,6 +31,7 @@ TEST(DisplayPathTest, NamesAsThePlayerWritesThem)
         // 0x5C is the trail byte of "ソ": no separator there.
         {"\x83\x5C\x83\x74\x83\x67\\a.png", "\x83\x5C\x83\x74\x83\x67/a.png"},
         {"", ""},
+        {game + "\\", ""},   // an empty name joined to the game folder
     };
     for (const Case& c : cases) EXPECT_EQ(plat::PathForDisplay(c.logical.c_str()), c.shown) << c.logical;
     EXPECT_EQ(plat::PathForDisplay(nullptr), "");

@@ -82,6 +82,14 @@ TEST(KuvAppFileNameBoxTest, EveryBoxNamesItsFileAsThePlayersSystemWritesIt)
         {"a start without the picture library", "[start]\r\nCLK 0\r\n",
          [](Game& game) { std::filesystem::remove(game.dir.HostOf("System/Graphic.so")); }, nullptr,
          {"System/Graphic.dllのロードに失敗しました。"}},
+        {"a Kuv.inf with an empty picture library name", "[start]\r\nCLK 0\r\n",
+         [](Game& game) {
+             std::string inf = game.dir.ReadHostFile("Kuv.inf");
+             const std::string named = "GraphicDecodeDLL=System\\Graphic.dll";
+             inf.replace(inf.find(named), named.size(), "GraphicDecodeDLL=");
+             game.dir.WriteHostFile("Kuv.inf", inf);
+         },
+         nullptr, {"のロードに失敗しました。"}},
         {"a start without Kuv.inf", "[start]\r\nCLK 0\r\n",
          [](Game& game) { std::filesystem::remove(game.dir.HostOf("Kuv.inf")); }, nullptr,
          {"システム情報のロードに失敗しました。\nKuv.inf"}},
