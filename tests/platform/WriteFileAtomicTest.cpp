@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,8 +119,8 @@ TEST(WriteFileAtomicPermissionsTest, ReplacementKeepsTheOldModeAndNewFilesFollow
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
-// Only a regular file hands its mode on: a save that was a link to a device, or a FIFO, is
-// replaced by a plain file with the usual mode, not the device's 0666.
+// Only a regular file hands its mode on: a save that was a link (to a device or to another
+// file), or a FIFO, is replaced by a plain file with the usual mode, not the 0666 of what it was.
 TEST(WriteFileAtomicPermissionsTest, WhatIsNotARegularFileGetsTheUsualMode)
 {
     struct Case {
@@ -129,6 +130,13 @@ TEST(WriteFileAtomicPermissionsTest, WhatIsNotARegularFileGetsTheUsualMode)
     const Case cases[] = {
         {"link to a device", [](const std::string& host) { return symlink("/dev/zero", host.c_str()) == 0; }},
         {"FIFO", [](const std::string& host) { return mkfifo(host.c_str(), 0600) == 0 && chmod(host.c_str(), 0666) == 0; }},
+        {"link to a regular file",
+         [](const std::string& host) {
+             const std::string target = host + ".target";
+             const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+             return fd >= 0 && close(fd) == 0 && chmod(target.c_str(), 0666) == 0 &&
+                    symlink(target.c_str(), host.c_str()) == 0;
+         }},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;
