@@ -32,6 +32,9 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     }
     setenv("DISPLAY", x11test::Display().c_str(), 1);
+    // No session bus: libdbus would otherwise try to start one on the test's display for Qt
+    // (X11 autolaunch), which the tests do not need.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kuv-input-test-bus", 0);
     std::vector<char*> args{argv[0], const_cast<char*>("-platform"), const_cast<char*>("xcb")};
     int qtArgc = static_cast<int>(args.size());
     plat::CGameApplication app(qtArgc, args.data());
