@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <bitset>
+
 namespace org {
 
 bool CInput::GetCursorPos(POINT& point) const
@@ -21,9 +23,22 @@ bool CInput::IsKeyDown(uint8_t virtualKey) const
     return m_down[virtualKey].load();
 }
 
-void CInput::ReleaseAllKeys()
+bool CInput::ReleaseAllKeys()
 {
-    for (auto& key : m_down) key.store(false);
+    bool released = false;
+    for (auto& key : m_down) released = key.exchange(false) || released;
+    return released;
+}
+
+bool CInput::Refresh()
+{
+    if (m_held == nullptr) return false;
+    std::bitset<256> held;
+    m_held->GetHeld(held);
+    bool released = false;
+    for (size_t vk = 0; vk < m_down.size(); ++vk)
+        if (!held[vk] && m_down[vk].exchange(false)) released = true;
+    return released;
 }
 
 }  // namespace org

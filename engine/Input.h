@@ -1,6 +1,7 @@
 // org::CInput: the engine-wide input object. The window tells it where the pointer is and feeds
 // the held keys and buttons, so code that runs without dispatching window events (transitions)
-// can poll them, as the original polled the keyboard.
+// can poll them, as the original polled the keyboard. Once per frame the window system is asked
+// what is still held, so a release the game window never saw counts too.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/CursorSource.h"
+#include "platform/HeldInputSource.h"
 #include "platform/WinCompat.h"
 
 // Virtual-key codes used by the engine's polling.
@@ -46,15 +48,23 @@ public:
     // The pointer in client coordinates; false without a window or when it cannot be had.
     bool GetCursorPos(POINT& point) const;
 
-    // Held state of a key or button, by virtual-key code. Fed by the window's event filter.
+    // Where the keys and buttons held now can be asked; null: nowhere (only events count).
+    void SetHeldSource(plat::IHeldInputSource* source) { m_held = source; }
+
+    // Held state of a key or button, by virtual-key code. Fed by the window's events.
     void SetKeyDown(uint8_t virtualKey, bool down);
     bool IsKeyDown(uint8_t virtualKey) const;
-    void ReleaseAllKeys();
+    // Both let go of keys and buttons without an event of the game window (they went up where
+    // it did not look) and tell whether one was held. Refresh lets go of what the held source
+    // no longer reports held; a key pressed elsewhere is not taken up.
+    bool ReleaseAllKeys();
+    bool Refresh();
 
     const CJoypad& GetJoypad() const { return m_joypad; }
 
 private:
     plat::ICursorSource* m_window = nullptr;
+    plat::IHeldInputSource* m_held = nullptr;
     std::array<std::atomic<bool>, 256> m_down{};
     CJoypad m_joypad;
 };

@@ -22,6 +22,8 @@ KUV_TEST_PACKAGES+=(qt6-translations-l10n)
 # looks at what it shows (xwd, read with python3), and presses the title's start button (xdotool).
 KUV_IDLE_BENCH_PACKAGES=(xvfb x11-utils x11-apps xdotool python3)
 KUV_TEST_PACKAGES+=("${KUV_IDLE_BENCH_PACKAGES[@]}")
+# The held-input test (tests/engine/x11) also needs Xvfb and presses keys and buttons through
+# XTest with xdotool: both come with the list above.
 # The window-position test runs the engine under a window manager that draws a frame (title bar
 # and border), as desktops do: where the window lands then depends on which corner is stored.
 KUV_TEST_PACKAGES+=(openbox)

@@ -10,6 +10,7 @@
 #include "foundation/Registry.h"
 #include "platform/CursorSource.h"
 #include "platform/GameWindow.h"
+#include "platform/HeldInputSource.h"
 #include "platform/InputMethod.h"
 #include "platform/InstanceLock.h"
 #include "platform/Mounts.h"
@@ -24,6 +25,7 @@ struct AppWindowParts {
     std::unique_ptr<plat::IGameWindow> window;
     plat::IInputMethodWindow* inputMethod = nullptr;   // owned by the window; may be null
     plat::ICursorSource* cursor = nullptr;             // owned by the window; may be null
+    plat::IHeldInputSource* held = nullptr;            // owned by the window; may be null
 };
 
 class IAppPlatform {

@@ -62,6 +62,8 @@ bool NeedsFrameTicks(const CKuvApp& app)
 
 int CKuvApp::OnIdle(int /*count*/)
 {
+    // Skipping and the screens read what is held now, not what the last events said.
+    if (m_mainWnd != nullptr) m_mainWnd->SyncHeldInput();
     CollectUpdates();
     if (IsUpdate()) Redraw();
     int more = 0;

@@ -70,6 +70,7 @@ bool CKuvApp::CreateMainWindow()
         InitialWindowPosition(m_window.window->ScreenWidth(), m_window.window->ScreenHeight());
     m_window.window->Move(position.x, position.y);
     org::g_Input.SetWindow(m_window.cursor);
+    org::g_Input.SetHeldSource(m_window.held);
 
     mainWnd->SetTextStyle(m_config.textStyle);
     mainWnd->SetMesWndMode(m_config.messageSpeed);
@@ -100,6 +101,7 @@ void CKuvApp::DestroyMainWindow()
     // release, and a later start in the same process must not find Ctrl still down.
     org::g_Input.ReleaseAllKeys();
     org::g_Input.SetWindow(nullptr);
+    org::g_Input.SetHeldSource(nullptr);
     if (m_mainWnd != nullptr && m_window.window) {
         m_config.fullscreen = IsFullScreen() ? 1 : 0;
     }

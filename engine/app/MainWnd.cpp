@@ -145,6 +145,7 @@ void CMainWnd::OnTimer(uint32_t id)
     if (id >= TIMER_SLOT_COUNT || !m_timers[id].running) return;
     switch (static_cast<int>(id)) {
     case TIMER_SLOT_FRAME:
+        SyncHeldInput();
         if (m_currentScreen != nullptr) m_currentScreen->OnTimer();
         break;
     case TIMER_SLOT_WAIT:
@@ -232,8 +233,9 @@ void CMainWnd::OnActivate(bool active)
     m_app->SetActive(active);
     // Whatever was held while the player was away is released without telling us.
     if (!active) {
+        const bool released = org::g_Input.ReleaseAllKeys() || m_heldButtons != 0;
         m_heldButtons = 0;
-        org::g_Input.ReleaseAllKeys();
+        if (released) HeldInputLost();
     }
     if (active)
         CIMEBar::Hide(m_inputMethod);

@@ -141,6 +141,10 @@ public:
     // Where SetMesWnd placed the message window.
     POINT GetMesWndPos() const { return m_mesWndPos; }
 
+    // Lets go of the keys and buttons that went up where the game window did not look (a box,
+    // a sheet, a menu, another program had the input); the frame loop calls it on every pass.
+    void SyncHeldInput();
+
     // --- Commands of the window itself ---
 
     void OnReturnTitle();
@@ -189,6 +193,9 @@ private:
     void MouseButtonWithoutScreen(plat::MouseButton button, bool down, int32_t x, int32_t y);
     void WheelWithoutScreen(int32_t delta);
     void KeyWithoutScreen(uint8_t virtualKey, bool down);
+    // Keys or buttons were let go without an event here: the held flags follow the input
+    // object, and the screens drop their pressed looks and held keys without acting on them.
+    void HeldInputLost();
 
     CKuvApp* m_app;
     plat::IGameWindow* m_window = nullptr;

@@ -176,6 +176,26 @@ void CMainWnd::KeyWithoutScreen(uint8_t virtualKey, bool down)
         OpenBackLog();
 }
 
+void CMainWnd::SyncHeldInput()
+{
+    if (org::g_Input.Refresh()) HeldInputLost();
+}
+
+void CMainWnd::HeldInputLost()
+{
+    const struct {
+        uint8_t key;
+        uint32_t bit;
+    } flags[] = {{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_CONTROL, MK_CONTROL}, {VK_SHIFT, MK_SHIFT}};
+    for (const auto& flag : flags)
+        if (!org::g_Input.IsKeyDown(flag.key)) m_heldButtons &= ~flag.bit;
+    if (m_currentScreen != nullptr) {
+        m_currentScreen->OnHeldInputLost();
+        AfterScreenInput();
+    }
+    if (IsMesWndOpen()) m_pMesWnd->OnHeldInputLost();
+}
+
 void CMainWnd::OnMenuOpen()
 {
     ShowMenuBar(true);

@@ -39,6 +39,7 @@ AppWindowParts CQtAppPlatform::CreateWindow(const std::string& title, int32_t wi
     parts.window = std::move(made.window);
     parts.inputMethod = made.inputMethod;
     parts.cursor = made.cursor;
+    parts.held = made.held;
     return parts;
 }
 

@@ -358,6 +358,26 @@ void CGmBase::MoveCursorByKey(uint32_t virtualKey)
     m_hover = kNone;
 }
 
+void CGmBase::OnHeldInputLost()
+{
+    if (m_pGrpCur == nullptr) return;
+    CUpdate painted;
+    if (m_pressed != kNone && !m_host->IsKeyDown(VK_LBUTTON)) {
+        PaintBtn(painted, m_pressed, BTN_NORMAL);
+        m_pressed = kNone;
+    }
+    // Enter shows the keyboard cursor pressed until it goes up.
+    if (m_keyCursor != kNoKey && !m_host->IsKeyDown(VK_RETURN)) PaintBtn(painted, m_keyCursor, BTN_HOVER);
+    const struct {
+        uint8_t key;
+        bool* held;
+    } keys[] = {{VK_LEFT, &m_heldLeft}, {VK_UP, &m_heldUp}, {VK_RIGHT, &m_heldRight}, {VK_DOWN, &m_heldDown},
+                {VK_RETURN, &m_heldEnter}};
+    for (const auto& k : keys)
+        if (!m_host->IsKeyDown(k.key)) *k.held = false;
+    Report(painted);
+}
+
 bool CGmBase::PollInput()
 {
     if (m_pGrpCur == nullptr || !m_host->IsWindowActive()) return false;

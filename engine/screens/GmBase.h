@@ -106,6 +106,10 @@ public:
     virtual bool OnLButtonUp(uint32_t flags, int32_t x, int32_t y);
     virtual bool OnRButtonDown(uint32_t flags, int32_t x, int32_t y);
     virtual bool OnRButtonUp(uint32_t flags, int32_t x, int32_t y);
+    // Keys or buttons went up where the screen could not see it (a box, a sheet, a menu or
+    // another program had the input). A press whose button is up now ends without choosing
+    // anything, and keys that are up no longer count as held.
+    virtual void OnHeldInputLost();
     // Moves the keyboard cursor along the neighbour table (VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT).
     // It never stops on a button that is not both selectable and enabled in the hit map.
     virtual void MoveCursorByKey(uint32_t virtualKey);

@@ -731,6 +731,33 @@ bool CGmLogB::OnKeyUp(uint32_t virtualKey, uint32_t /*repeatCount*/, uint32_t /*
     return true;
 }
 
+void CGmLogB::OnHeldInputLost()
+{
+    // A key or a press that went up elsewhere would otherwise keep the other kind of input shut
+    // out until the same key is pressed and let go again.
+    bool changed = false;
+    if (m_heldKey != 0 && !m_host->IsKeyDown(static_cast<uint8_t>(m_heldKey))) {
+        if (m_heldKey == VK_RETURN || m_heldKey == VK_SPACE) SetCursor(m_cursor, BTN_NORMAL);
+        m_heldKey = 0;
+        changed = true;
+    }
+    if (m_pressedControl != PRESS_NONE && !m_host->IsKeyDown(VK_LBUTTON)) {
+        if (m_pressedControl == PRESS_THUMB) UpdateScrollBar(m_position, BTN_NORMAL);
+        m_pressedControl = PRESS_NONE;
+        changed = true;
+    }
+    // A key down shuts the mouse out until a key-up; one that went up elsewhere lets it in again.
+    bool keyHeld = false;
+    const uint32_t keys[] = {VK_RETURN, VK_SPACE, VK_UP, VK_DOWN, kVkPageUp, kVkPageDown, kVkHome, kVkEnd};
+    for (uint32_t key : keys) keyHeld = keyHeld || m_host->IsKeyDown(static_cast<uint8_t>(key));
+    if (!keyHeld && m_pressedControl == PRESS_NONE && m_inputFlags != (INPUT_MOUSE | INPUT_KEYS)) {
+        m_inputFlags = INPUT_MOUSE | INPUT_KEYS;
+        changed = true;
+    }
+    if (changed) Repaint();
+    CGmBase::OnHeldInputLost();
+}
+
 // ---- pointer ----
 
 namespace {

@@ -109,6 +109,7 @@ public:
     bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
     bool OnLButtonUp(uint32_t flags, int32_t x, int32_t y) override;
     bool OnRButtonUp(uint32_t flags, int32_t x, int32_t y) override;
+    void OnHeldInputLost() override;
     void MoveCursorByKey(uint32_t virtualKey) override;
     bool Draw(const RECT& clip, IGraphic* target) override;
     void OnTimer() override;

@@ -53,6 +53,7 @@ bool CEffectInputGuard::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+        if (m_observer) m_observer(watched, event);
         const auto* key = static_cast<const QKeyEvent*>(event);
         // The modifiers of Ctrl's own press and release do not always include the key itself.
         if (key->key() == Qt::Key_Control) m_ctrl = event->type() == QEvent::KeyPress;
@@ -62,6 +63,7 @@ bool CEffectInputGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
+        if (m_observer) m_observer(watched, event);
         const auto* mouse = static_cast<const QMouseEvent*>(event);
         m_left = (mouse->buttons() & Qt::LeftButton) != 0;
         m_ctrl = (mouse->modifiers() & Qt::ControlModifier) != 0;

@@ -15,7 +15,9 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <set>
+#include <utility>
 
 #include <QObject>
 
@@ -53,6 +55,10 @@ public:
     // filter and go no further.
     void DiscardPendingInput() { PumpEvents(); }
 
+    // Sees every event the guard swallows, before it goes (the held-key record must hear of
+    // releases during an effect too). Empty: none.
+    void SetObserver(std::function<void(QObject*, QEvent*)> observer) { m_observer = std::move(observer); }
+
     bool IsCtrlDown() const { return m_ctrl; }
     bool IsLeftButtonDown() const { return m_left; }
 
@@ -60,6 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<void(QObject*, QEvent*)> m_observer;
     bool m_active = false;
     bool m_ctrl = false;
     bool m_left = false;

@@ -34,37 +34,37 @@ bool CGameKeyboard::IsAccelerator(const QKeyEvent& event) const
     return vk != 0 && FindAccelerator(m_accelerators, vk, KeyModifiersFromQt(event.modifiers())) != nullptr;
 }
 
-bool CGameKeyboard::TryAccelerator(const QKeyEvent& event)
+bool CGameKeyboard::TryAccelerator(const QKeyEvent& event, bool repeat)
 {
     const uint8_t vk = VirtualKeyFromQt(event.key(), event.modifiers());
     if (vk == 0) return false;
     const Accelerator* accel = FindAccelerator(m_accelerators, vk, KeyModifiersFromQt(event.modifiers()));
     if (accel == nullptr) return false;
     m_heldAsAccelerator.set(vk);
-    if (!event.isAutoRepeat()) m_events->OnCommand(accel->command);
+    if (!repeat) m_events->OnCommand(accel->command);
     return true;
 }
 
-bool CGameKeyboard::KeyPress(const QKeyEvent& event)
+bool CGameKeyboard::KeyPress(const QKeyEvent& event, bool repeat)
 {
-    if (TryAccelerator(event)) return true;
+    if (TryAccelerator(event, repeat)) return true;
     const uint8_t vk = VirtualKeyFromQt(event.key(), event.modifiers());
     if (vk == 0) return false;
     if (vk == kVkControl) {
-        if (event.isAutoRepeat())
+        if (repeat)
             m_repeat.stop();   // the window system repeats Ctrl itself
         else
             m_repeat.start(m_delayMs);
     }
-    m_events->OnKey(vk, true, event.isAutoRepeat());
+    m_events->OnKey(vk, true, repeat);
     return true;
 }
 
-bool CGameKeyboard::KeyRelease(const QKeyEvent& event)
+bool CGameKeyboard::KeyRelease(const QKeyEvent& event, bool repeat)
 {
     const uint8_t vk = VirtualKeyFromQt(event.key(), event.modifiers());
     if (vk == 0) return false;
-    if (event.isAutoRepeat()) return true;
+    if (repeat) return true;
     if (vk == kVkControl) m_repeat.stop();
     if (m_heldAsAccelerator.test(vk)) {
         m_heldAsAccelerator.reset(vk);

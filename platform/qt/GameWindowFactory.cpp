@@ -12,6 +12,7 @@ GameWindowParts CreateGameWindow(const std::string& titleCp932, int32_t width, i
     GameWindowParts parts;
     parts.inputMethod = window->InputMethodWindow();
     parts.cursor = window->CursorSource();
+    parts.held = window->HeldInput();
     parts.window = std::move(window);
     return parts;
 }

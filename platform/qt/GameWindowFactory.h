@@ -8,6 +8,7 @@
 
 #include "platform/CursorSource.h"
 #include "platform/GameWindow.h"
+#include "platform/HeldInputSource.h"
 #include "platform/InputMethod.h"
 
 namespace plat {
@@ -17,6 +18,7 @@ struct GameWindowParts {
     // Both belong to the window and live as long as it does.
     IInputMethodWindow* inputMethod = nullptr;
     ICursorSource* cursor = nullptr;
+    IHeldInputSource* held = nullptr;
 };
 
 // The Qt window (CQtGameWindow); an application object must exist (GuiApplication.h). events

@@ -64,12 +64,19 @@ CQtGameWindow::CQtGameWindow(const std::string& titleCp932, int32_t width, int32
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     qApp->installEventFilter(this);
+    // Installed after the window's own filter, so it runs first and sees every key, also those
+    // the window takes for the game.
+    m_held = std::make_unique<CHeldInput>(CreateServerInputStateForQt(), this);
+    m_effectGuard.SetObserver([this](QObject* watched, QEvent* event) { m_held->Observe(watched, event); });
 }
 
 CQtGameWindow::~CQtGameWindow()
 {
     // Events sent while the widgets below are torn down must not reach a half-destroyed window.
     qApp->removeEventFilter(this);
+    m_effectGuard.Stop();
+    m_effectGuard.SetObserver(nullptr);
+    m_held.reset();
     NotifyDestroy();
 }
 
@@ -295,10 +302,12 @@ bool CQtGameWindow::FilterKey(QWidget* target, QKeyEvent* event)
             return true;
         }
         return false;
-    case QEvent::KeyPress:
-        return toMenuBar ? m_keyboard.TryAccelerator(*event) : m_keyboard.KeyPress(*event);
+    case QEvent::KeyPress: {
+        const bool repeat = m_held->IsRepeat(*event);
+        return toMenuBar ? m_keyboard.TryAccelerator(*event, repeat) : m_keyboard.KeyPress(*event, repeat);
+    }
     case QEvent::KeyRelease:
-        return toMenuBar ? false : m_keyboard.KeyRelease(*event);
+        return toMenuBar ? false : m_keyboard.KeyRelease(*event, m_held->IsRepeat(*event));
     default:
         return false;
     }

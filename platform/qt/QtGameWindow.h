@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "platform/qt/GameMenuBar.h"
 #include "platform/qt/EffectInputGuard.h"
 #include "platform/qt/GameSurface.h"
+#include "platform/qt/HeldInput.h"
 
 namespace plat {
 
@@ -47,6 +49,8 @@ public:
     CGameSurface* Surface() { return m_surface; }
     IInputMethodWindow* InputMethodWindow() { return m_surface; }
     ICursorSource* CursorSource() { return m_surface; }
+    // The keys and buttons held now, in this window or any other of the program.
+    IHeldInputSource* HeldInput() { return m_held.get(); }
     // Delay and interval of the repeated Ctrl key-downs (500 ms and 33 ms unless set).
     void SetCtrlRepeat(int delayMs, int intervalMs) { m_keyboard.SetCtrlRepeat(delayMs, intervalMs); }
     bool IsCtrlRepeating() const { return m_keyboard.IsCtrlRepeating(); }
@@ -105,6 +109,7 @@ private:
     IWindowEvents* m_events;
     CGameSurface* m_surface;
     CEffectInputGuard m_effectGuard;
+    std::unique_ptr<CHeldInput> m_held;
     CGameKeyboard m_keyboard;
     CGameMenuBar m_menu;
     std::map<uint32_t, int> m_timers;   // engine id -> Qt timer id

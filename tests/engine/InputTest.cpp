@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstring>
 
 #include "engine/TextStyle.h"
@@ -53,6 +54,35 @@ TEST(InputTest, HeldKeysArePolled)
     input.ReleaseAllKeys();
     EXPECT_FALSE(input.IsKeyDown(VK_LBUTTON));
     EXPECT_EQ(input.GetJoypad().GetValue(), 0);
+}
+
+class FakeHeldSource : public plat::IHeldInputSource {
+public:
+    void GetHeld(std::bitset<256>& out) override { out = held; }
+    std::bitset<256> held;
+};
+
+TEST(InputTest, RefreshLetsGoOfWhatTheWindowSystemNoLongerHolds)
+{
+    org::CInput input;
+    input.SetKeyDown(VK_CONTROL, true);
+    EXPECT_FALSE(input.Refresh()) << "without a source only events count";
+    EXPECT_TRUE(input.IsKeyDown(VK_CONTROL));
+
+    FakeHeldSource source;
+    input.SetHeldSource(&source);
+    input.SetKeyDown(VK_LBUTTON, true);
+    source.held[VK_LBUTTON] = true;
+    source.held[VK_SPACE] = true;   // held elsewhere: not taken up
+    EXPECT_TRUE(input.Refresh());
+    EXPECT_FALSE(input.IsKeyDown(VK_CONTROL));
+    EXPECT_TRUE(input.IsKeyDown(VK_LBUTTON));
+    EXPECT_FALSE(input.IsKeyDown(VK_SPACE));
+    EXPECT_FALSE(input.Refresh()) << "nothing more to let go";
+
+    EXPECT_TRUE(input.ReleaseAllKeys());
+    EXPECT_FALSE(input.IsKeyDown(VK_LBUTTON));
+    EXPECT_FALSE(input.ReleaseAllKeys());
 }
 
 TEST(TextStyleTest, DefaultFontIsAFreshValueEachTime)

@@ -1,5 +1,6 @@
 #include "engine/app/MainWnd.h"
 
+#include <bitset>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -59,6 +60,7 @@ public:
     bool OnKeyDown(uint32_t key, uint32_t count, uint32_t flags) override { return Note("kdown", flags, key, count); }
     bool OnKeyUp(uint32_t key, uint32_t count, uint32_t flags) override { return Note("kup", flags, key, count); }
     void OnTimer() override { ++ticks; }
+    void OnHeldInputLost() override { calls.push_back("lost"); }
 
     std::vector<std::string> calls;
     int ticks = 0;
@@ -844,6 +846,49 @@ TEST_F(MainWndTest, HeldKeysAndButtonsAreThereForPollingCode)
     wnd.OnActivate(false);   // what is held while the player is away counts as released
     EXPECT_FALSE(app.IsSkip());
     EXPECT_FALSE(org::g_Input.IsKeyDown(0x01));
+}
+
+class FakeHeldSource : public plat::IHeldInputSource {
+public:
+    void GetHeld(std::bitset<256>& out) override { out = held; }
+    std::bitset<256> held;
+};
+
+TEST_F(MainWndTest, ReleasesTheWindowDidNotSeeReachTheGameAndItsScreen)
+{
+    Create();
+    app.GetConfig().skipMode = 0;
+    FakeHeldSource source;
+    org::g_Input.SetHeldSource(&source);
+    RecordingScreen screen;
+    wnd.SetCurrentScreen(&screen);
+    wnd.OnKey(VK_CONTROL, true, false);
+    wnd.OnMouseButton(plat::MouseButton::Left, true, 10, 10);
+    source.held[VK_CONTROL] = source.held[VK_LBUTTON] = true;
+    screen.calls.clear();
+
+    // Still held: the frame's look at the keys changes nothing.
+    window.FireTimer(kuv::TIMER_SLOT_FRAME);
+    EXPECT_TRUE(app.IsSkip());
+    EXPECT_TRUE(screen.calls.empty());
+
+    // Both let go in a box: the next frame reads them up; the screen hears of it once and the
+    // pointer moves without the button or Ctrl held.
+    source.held.reset();
+    window.FireTimer(kuv::TIMER_SLOT_FRAME);
+    EXPECT_FALSE(app.IsSkip());
+    EXPECT_FALSE(org::g_Input.IsKeyDown(VK_LBUTTON));
+    wnd.SyncHeldInput();
+    wnd.OnMouseMove(3, 4);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"lost", "move 0 3 4"}));
+
+    // Leaving the program does the same for what the events still hold.
+    wnd.OnKey(VK_SHIFT, true, false);
+    screen.calls.clear();
+    wnd.OnActivate(false);
+    EXPECT_EQ(screen.calls, std::vector<std::string>{"lost"});
+    wnd.SetCurrentScreen(nullptr);
+    org::g_Input.SetHeldSource(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 namespace {
 
 using kuv::MK_LBUTTON;
+using kuv::VK_RIGHT;
 using scrtest::ScreenTest;
 
 enum class Act { Move, Down, Up };
@@ -139,6 +140,59 @@ TEST_F(GmBaseMouseTest, RightButtonAndWheelKeepTheBaseAnswers)
     EXPECT_FALSE(screen.OnKeyDown(VK_RETURN, 1, 0));
     EXPECT_FALSE(screen.OnKeyUp(VK_RETURN, 1, 0));
     EXPECT_EQ(screen.GetHoverIndex(), 255);
+    EXPECT_TRUE(screen.selections.empty());
+}
+
+TEST_F(GmBaseMouseTest, APressLetGoElsewhereEndsWithoutAChoice)
+{
+    LoadSounds();
+    ASSERT_TRUE(screen.OnLButtonDown(MK_LBUTTON, At(1).x, At(1).y));
+    host.keysDown[VK_LBUTTON] = true;
+
+    // Another key went up elsewhere: the button is still held, the press stays.
+    screen.OnHeldInputLost();
+    EXPECT_EQ(screen.GetPressedIndex(), 1);
+    EXPECT_EQ(StateOf(1), 2);
+
+    // The button itself went up in a box: the press ends, nothing is chosen, and the pointer
+    // over the button shows the hover look again.
+    host.keysDown[VK_LBUTTON] = false;
+    screen.OnHeldInputLost();
+    EXPECT_EQ(screen.GetPressedIndex(), 255);
+    EXPECT_EQ(StateOf(1), 0);
+    EXPECT_EQ(host.invalidations.back(), ButtonRect(1));
+    EXPECT_TRUE(screen.OnMouseMove(0, At(1).x, At(1).y));
+    EXPECT_EQ(StateOf(1), 1);
+    EXPECT_EQ(screen.GetHoverIndex(), 1);
+    EXPECT_TRUE(screen.selections.empty());
+    EXPECT_EQ(Plays(), (std::pair<size_t, size_t>{1, 0}));
+}
+
+TEST_F(GmBaseMouseTest, KeysLetGoElsewhereAreNotTakenAsReleases)
+{
+    LoadSounds();
+    // Polled: Enter held on the keyboard cursor, let go while a box had the input.
+    host.cursor = At(-1);
+    screen.PollInput();
+    host.keysDown[VK_RIGHT] = true;
+    screen.PollInput();
+    host.keysDown[VK_RIGHT] = false;
+    screen.PollInput();
+    ASSERT_EQ(screen.GetKeyCursor(), 0);
+    host.keysDown[VK_RETURN] = true;
+    screen.PollInput();
+    EXPECT_EQ(StateOf(0), 2);
+    host.keysDown[VK_RETURN] = false;
+    screen.OnHeldInputLost();
+    EXPECT_EQ(StateOf(0), 1);
+    screen.PollInput();
+    EXPECT_TRUE(screen.selections.empty());
+
+    // The same through key events: the cursor button loses its pressed look.
+    EXPECT_TRUE(screen.OnKeyDown(VK_RETURN, 1, 0));
+    EXPECT_EQ(StateOf(0), 2);
+    screen.OnHeldInputLost();
+    EXPECT_EQ(StateOf(0), 1);
     EXPECT_TRUE(screen.selections.empty());
 }
 

@@ -298,6 +298,40 @@ TEST_F(GmLogBTest, EnterPressesTheCursorAndHoldsMouseInputBack)
     EXPECT_GT(host.redraws, 0);
 }
 
+TEST_F(GmLogBTest, KeysAndPressesLetGoElsewhereLetTheOtherInputBackIn)
+{
+    AddPlain(10, 3);
+    ASSERT_TRUE(Open());
+    const struct {
+        const char* what;
+        uint32_t key;   // 0: a press on the thumb
+    } rows[] = {{"Down", kuv::VK_DOWN}, {"Enter", VK_RETURN}, {"thumb", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const uint32_t held = row.key == 0 ? uint32_t{VK_LBUTTON} : row.key;
+        host.keysDown[held] = true;
+        if (row.key != 0)
+            screen->OnKeyDown(row.key, 1, 0);
+        else
+            screen->OnLButtonDown(kuv::MK_LBUTTON, 780, 490);
+        ASSERT_NE(screen->GetInputFlags(), 3);
+        // Still held: nothing changes.
+        screen->OnHeldInputLost();
+        EXPECT_NE(screen->GetInputFlags(), 3);
+
+        // Let go while another window had the input: wheel, clicks and keys are taken again.
+        host.keysDown[held] = false;
+        screen->OnHeldInputLost();
+        EXPECT_EQ(screen->GetInputFlags(), 3);
+        EXPECT_EQ(screen->GetPressedControl(), kuv::CGmLogB::PRESS_NONE);
+        EXPECT_EQ(Entry(9)->sy, 0) << "the cursor has lost its pressed look";
+        EXPECT_EQ(Entry(8)->sx, 0) << "so has the thumb";
+    }
+    const int32_t before = screen->GetPosition();
+    screen->OnMouseWheel(0, 120, 400, 300);
+    EXPECT_LT(screen->GetPosition(), before);
+}
+
 // ---- speakers' colours ----
 
 struct ColourCase {
