@@ -1,12 +1,17 @@
 #include "installer/core/TempCopy.h"
 
 #include "installer/core/UninstallSteps.h"
+#include <cstring>
+
 #include "platform/ConfinedFolder.h"
+#include "platform/FileCopy.h"
 #include "platform/HostPath.h"
+#include "platform/Process.h"
 
 namespace inst {
 
 const char* const kTempCopyMarkerName = "kuv-installer-copy";
+const char* const kTempCopyFolderPrefix = "kuv-installer-";
 
 namespace {
 
@@ -66,6 +71,22 @@ bool CleanUpTempCopy(const char* folder)
     const std::string name = WithoutTrailingSeparator(folder);
     plat::RemoveEmptyFolderChain(name.c_str(), name.c_str());
     return true;
+}
+
+int CleanUpAbandonedTempCopies()
+{
+    std::string temp;
+    std::vector<plat::FolderEntry> entries;
+    if (!plat::GetTempFolder(temp) || !plat::ListFolder(temp.c_str(), entries)) return 0;
+    int cleaned = 0;
+    for (const plat::FolderEntry& entry : entries) {
+        if (!entry.isFolder || entry.isLink || entry.name.compare(0, std::strlen(kTempCopyFolderPrefix), kTempCopyFolderPrefix) != 0) {
+            continue;
+        }
+        const std::string folder = WithoutTrailingSeparator(temp) + "\\" + entry.name;
+        if (!plat::IsProgramRunningFrom(folder.c_str()) && CleanUpTempCopy(folder.c_str())) ++cleaned;
+    }
+    return cleaned;
 }
 
 }  // namespace inst
