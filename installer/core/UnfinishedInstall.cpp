@@ -1,6 +1,7 @@
 #include "installer/core/UnfinishedInstall.h"
 
 #include "foundation/Registry.h"
+#include "installer/core/MarkerFile.h"
 #include "installer/core/UninstallSteps.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/HostPath.h"
@@ -15,19 +16,6 @@ namespace {
 // First line of the mark, so that no other file of that name passes for one.
 const char kMarkHeader[] = "KUV INSTALLER UNFINISHED 1";
 const size_t kMarkLimit = 1024 * 1024;
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 }  // namespace
 
@@ -74,11 +62,9 @@ bool WriteUnfinishedMark(const std::string& installFolder, const std::vector<std
 bool ReadUnfinishedMark(const plat::CConfinedFolder& folder, std::set<std::string>& thereBefore)
 {
     thereBefore.clear();
-    std::string text;
-    if (!folder.ReadOwnFile(kUnfinishedMarkName, text, kMarkLimit)) return false;
-    const std::vector<std::string> lines = SplitLines(text);
-    if (lines.empty() || lines[0] != kMarkHeader) return false;
-    thereBefore.insert(lines.begin() + 1, lines.end());
+    std::vector<std::string> names;
+    if (!ReadMarkerFile(folder, kUnfinishedMarkName, kMarkHeader, kMarkLimit, names)) return false;
+    thereBefore.insert(names.begin(), names.end());
     return true;
 }
 
