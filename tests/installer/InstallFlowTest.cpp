@@ -119,7 +119,7 @@ public:
     inst::CreatedByRun rolledBack;
 };
 
-// A registry store whose writes of one value name fail.
+// A registry store whose writes (and removals) of one value name fail.
 class FailingRegistry : public org::CRegistryStore {
 public:
     FailingRegistry(const char* folder, std::string failing) : CRegistryStore(folder), m_failing(std::move(failing)) {}
@@ -127,6 +127,11 @@ public:
     {
         if (m_failing == valueName) return false;
         return CRegistryStore::SetValue(hive, keyPath, valueName, value);
+    }
+    bool DeleteValue(org::RegHive hive, const char* keyPath, const char* valueName) override
+    {
+        if (m_failing == std::string("-") + valueName) return false;
+        return CRegistryStore::DeleteValue(hive, keyPath, valueName);
     }
 
 private:
@@ -282,6 +287,27 @@ TEST_F(InstallFlowTest, RegistryFailureStopsBeforeCopyingAndLeavesNoKey)
         ASSERT_EQ(1u, m_ui.boxes.size());
         EXPECT_EQ(std::string(inst::kRegistryFailedText) + "|警告", m_ui.boxes[0]);
     }
+}
+
+// A copy that ran to its end but cannot be recorded as finished would be taken for an unfinished
+// one at the next start: it is rolled back at once, and the player told.
+TEST_F(InstallFlowTest, ACopyThatCannotBeRecordedFinishedIsRolledBack)
+{
+    FailingRegistry registry(m_temp.LogicalOf("registry").c_str(), "-INST_UNFINISHED");
+    m_ui.onRollback = [this, &registry](const inst::CreatedByRun& created, const inst::UninstallTarget& target) {
+        insttest::RecordingProgress progress;
+        flowtest::FakeInstallerShell shell;
+        inst::CInstallerApp app(shell, registry);
+        inst::CAppUninstallHost host(app);
+        inst::UninstallOptions options;
+        options.sleep = [](int) {};
+        inst::RollBackInstall(created, target, host, progress, options);
+    };
+    EXPECT_EQ(InstallOutcome::kRolledBack, RunInstall(registry));
+    EXPECT_FALSE(plat::FolderExists(m_temp.LogicalOf("home\\Games").c_str()));
+    EXPECT_FALSE(registry.KeyExists(org::RegHive::kCurrentUser, kKey));
+    EXPECT_EQ(std::vector<std::string>{std::string(inst::kRegistryFailedText) + "|警告"}, m_ui.boxes);
+    EXPECT_EQ(0, m_ui.checks);
 }
 
 TEST_F(InstallFlowTest, UnfinishedCopyIsRolledBackWithWhatTheRunMade)
