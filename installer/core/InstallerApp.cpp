@@ -17,6 +17,7 @@
 #include "installer/core/TempCopy.h"
 #include "installer/core/UnfinishedInstall.h"
 #include "installer/core/UninstallSteps.h"
+#include "platform/ConfinedFolder.h"
 #include "platform/FileCopy.h"
 #include "platform/HostPath.h"
 #include "platform/Process.h"
@@ -282,7 +283,17 @@ void CInstallerApp::SettleEarlierRunOfInstallation() const
 
 void CInstallerApp::RollBackUnfinishedInstallation()
 {
-    if (IsInstallUnfinished()) RunUninstallProgress(m_files, false, false);
+    if (IsInstallUnfinished()) {
+        RunUninstallProgress(m_files, false, false);
+        return;
+    }
+    // A kill between the key's "finished" and the folder's mark leaves a mark that no longer
+    // speaks for anything.
+    org::CString installed;
+    plat::CConfinedFolder folder;
+    if (GetInstallPath(installed, 0) && OpenInstallFolder(org::ToStdString(installed), folder)) {
+        RemoveUnfinishedMark(folder);
+    }
 }
 
 bool CInstallerApp::GetSetting(int index, char* buffer, int size) const

@@ -128,7 +128,7 @@ private:
     // kept aside go back, or go for good when its copy had completed, and its partial files go.
     void SettleEarlierRunOfInstallation() const;
     // An install run killed before its copy finished is rolled back as an unfinished copy is:
-    // what it added goes, and its key once nothing of it is left.
+    // what it added goes, and its key once nothing of it is left. A finished one's stray mark goes.
     void RollBackUnfinishedInstallation();
     // Copies the companion files for a relaunch in mode; names receives the copied file names,
     // the program's last. The uninstall needs only the setup ini and the program: the cover and

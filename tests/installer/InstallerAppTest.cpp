@@ -20,6 +20,7 @@
 #include "installer/core/CopyDoneMark.h"
 #include "installer/core/Shortcut.h"
 #include "installer/core/TempCopy.h"
+#include "installer/core/UnfinishedInstall.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -382,6 +383,8 @@ TEST_F(InstallerAppTest, StartFinishesTheCleanUpOfACompletedReinstall)
     dir.WriteHostFile("game/SNR/start.kuv-old", "earlier script");   // Kuv's was removed already
     dir.WriteHostFile("game/SNR/.kuv-77-1.part", "a partial file of an earlier kill");
     ASSERT_TRUE(inst::WriteCopyDoneMark(dir.LogicalOf("game")));
+    // The mark of an unfinished run, left by a kill once the key said the run had finished.
+    ASSERT_TRUE(inst::WriteUnfinishedMark(dir.LogicalOf("game"), {"Kuv"}));
     MarkInstalled(dir.LogicalOf("game"));
 
     auto app = MakeApp();
