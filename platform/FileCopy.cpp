@@ -14,6 +14,15 @@ namespace plat {
 
 namespace {
 
+// $TMPDIR when absolute, else /tmp; without trailing '/' (but the root).
+std::string TempFolderHostPath()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = base != nullptr && base[0] == '/' ? base : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 bool WriteAll(int fd, const char* data, size_t length)
 {
     while (length > 0) {
@@ -79,9 +88,7 @@ bool CopyFileWithMode(const char* fromLogical, const char* toLogical, bool makeE
 
 bool MakePrivateTempFolder(const char* prefix, std::string& logicalFolder)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = base != nullptr && base[0] == '/' ? base : "/tmp";
-    while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
+    std::string pattern = TempFolderHostPath();
     if (pattern != "/") pattern += '/';
     pattern += prefix == nullptr ? "" : prefix;
     pattern += "XXXXXX";
@@ -90,5 +97,7 @@ bool MakePrivateTempFolder(const char* prefix, std::string& logicalFolder)
     rmdir(pattern.c_str());
     return false;
 }
+
+bool GetTempFolder(std::string& logicalFolder) { return ToLogicalPath(TempFolderHostPath(), logicalFolder); }
 
 }  // namespace plat

@@ -14,4 +14,8 @@ bool CopyFileWithMode(const char* fromLogical, const char* toLogical, bool makeE
 // temporary folder ($TMPDIR when absolute, else /tmp). Logical name without trailing separator.
 bool MakePrivateTempFolder(const char* prefix, std::string& logicalFolder);
 
+// The folder MakePrivateTempFolder makes its folders in, as a logical name without trailing
+// separator. False when it has no logical name.
+bool GetTempFolder(std::string& logicalFolder);
+
 }  // namespace plat

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length);
 // files only, links as themselves). Only while no write to that folder can be under way. How many
 // were removed.
 int RemoveStaleAtomicTemps(const char* logicalFolder);
+// The same in a folder others write to as well: only plain files of the current user whose whole
+// contents (at most 64 KiB) the caller recognises as its own.
+int RemoveStaleAtomicTemps(const char* logicalFolder, const std::function<bool(const std::string&)>& isOwn);
 // Flushes the names made, renamed or removed in a folder to disk, so that a later change
 // elsewhere cannot outlive them after a crash. False when the folder cannot be opened or synced.
 bool SyncFolder(const char* logical);

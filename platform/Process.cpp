@@ -1,10 +1,14 @@
 #include "platform/Process.h"
 
+#include <dirent.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/HostPath.h"
@@ -51,6 +55,32 @@ bool StartDetachedProcess(const char* logicalProgram, const std::vector<std::str
         }
     }).detach();
     return true;
+}
+
+bool IsProgramRunningFrom(const char* logicalFolder)
+{
+    std::string host;
+    if (logicalFolder == nullptr || !ResolvePath(logicalFolder, host)) return false;
+    // The kernel names a process's program by its real path.
+    char real[PATH_MAX];
+    if (realpath(host.c_str(), real) == nullptr) return false;
+    const std::string prefix = std::string(real) + "/";
+    DIR* processes = opendir("/proc");
+    if (processes == nullptr) return false;
+    bool running = false;
+    while (!running) {
+        const dirent* entry = readdir(processes);
+        if (entry == nullptr) break;
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        const std::string link = std::string("/proc/") + entry->d_name + "/exe";
+        char program[PATH_MAX];
+        // Processes of others cannot be read, and need not be: the folder is the user's own.
+        const ssize_t length = readlink(link.c_str(), program, sizeof program - 1);
+        if (length <= 0) continue;
+        running = std::string(program, static_cast<size_t>(length)).compare(0, prefix.size(), prefix) == 0;
+    }
+    closedir(processes);
+    return running;
 }
 
 }  // namespace plat

@@ -13,4 +13,8 @@ namespace plat {
 bool StartDetachedProcess(const char* logicalProgram, const std::vector<std::string>& arguments,
                           const char* logicalWorkingFolder);
 
+// True when a process of this user runs a program file that lies in the folder (logical), also
+// one whose file has been removed since it started. False when the folder cannot be resolved.
+bool IsProgramRunningFrom(const char* logicalFolder);
+
 }  // namespace plat

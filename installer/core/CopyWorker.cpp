@@ -18,6 +18,8 @@
 #include "installer/core/InstallRecord.h"
 #include "installer/core/InstallerApp.h"
 #include "installer/core/PlayerPath.h"
+#include "installer/core/UnfinishedInstall.h"
+#include "installer/core/UninstallSteps.h"
 #include "platform/GameWindow.h"
 #include "platform/HostPath.h"
 #include "platform/InputFile.h"
@@ -211,6 +213,7 @@ bool CCopyWorker::RunItems()
         m_user.MessageBox(kInternalError, m_settings.title.c_str(), plat::MB_OK_ONLY);
         return false;
     }
+    if (m_settings.markUnfinished && !MarkRunUnfinished(installFolder)) return false;
     m_startDisc = m_locator.DiscInFolder(m_settings.sourceFolder);
     for (int32_t i = 0; i < m_list->GetSize(); ++i) {
         const CFileItem* item = m_list->GetAt(i);
@@ -264,6 +267,21 @@ bool CCopyWorker::CopyItem(const CFileItem& item)
     m_record.AddFile(destination, replaced);
     if (m_countItems.load()) m_progress.fetch_add(1);
     if (!WaitWhilePaused()) return false;
+    return true;
+}
+
+bool CCopyWorker::MarkRunUnfinished(const std::string& installFolder)
+{
+    const std::string folder = WithoutTrailingSeparator(installFolder);
+    if (!MakeFolders(folder)) {
+        ShowSystemError(folder, errno);
+        return false;
+    }
+    errno = 0;
+    if (!WriteUnfinishedMark(installFolder, ListedPaths(*m_list))) {
+        ShowSystemError(folder, errno != 0 ? errno : EACCES);
+        return false;
+    }
     return true;
 }
 

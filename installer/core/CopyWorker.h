@@ -50,6 +50,10 @@ struct CopySettings {
     // Relative paths (as in the file list) of programs to make executable besides the libraries
     // (".so" files), whose execute bits discs often leave out: the game, the setup program.
     std::vector<std::string> programs;
+    // Before its first file the run makes the install folder and writes the mark of an
+    // unfinished run there (UnfinishedInstall.h); the install flow removes it once it has
+    // recorded the install as finished.
+    bool markUnfinished = false;
     // Mounted discs to look at; null: only the source folder (the progress dialog then supplies
     // the system's mount table).
     const plat::CMountTable* mounts = nullptr;
@@ -120,6 +124,9 @@ private:
     // "%sのコピーに失敗しました。" with the path as the player spells it.
     void TellCopyFailed(const std::string& relativePath);
     bool IsProgram(const std::string& relativePath) const;
+    // Makes the install folder and writes the mark of an unfinished run into it; false (the
+    // user told) when it cannot.
+    bool MarkRunUnfinished(const std::string& installFolder);
     // Moves an existing destination aside for the rest of the run; false when it cannot be.
     bool KeepEarlierFile(const std::string& destination);
     // At the end of the run: puts the earlier files back (unfinished), or marks the copy done

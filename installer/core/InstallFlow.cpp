@@ -13,6 +13,9 @@
 #include "installer/core/PlayerPath.h"
 #include "installer/core/Shortcut.h"
 #include "installer/core/TypeList.h"
+#include "installer/core/UnfinishedInstall.h"
+#include "installer/core/UninstallSteps.h"
+#include "platform/ConfinedFolder.h"
 #include "platform/GameWindow.h"
 #include "platform/Sjis.h"
 
@@ -145,6 +148,7 @@ CopySettings MakeCopySettings(const CInstallerApp& app)
         if (!Str(app.Setting(index)).empty()) settings.programs.push_back(Str(app.Setting(index)));
     }
     if (GetModuleFileNameString(name)) settings.programs.push_back(Str(name));
+    settings.markUnfinished = true;
     return settings;
 }
 
@@ -195,9 +199,14 @@ InstallOutcome CInstallFlow::Run()
     }
 
     CInstallRecord record;
-    if (!m_ui.RunCopy(files, MakeCopySettings(m_app), record)) {
+    const bool copied = m_ui.RunCopy(files, MakeCopySettings(m_app), record);
+    // Until the key no longer says so, the next start takes the run for unfinished and rolls it
+    // back: the install is finished only once that is stored.
+    const bool finished = copied && MarkFinished(installFolder);
+    if (!finished) {
         m_app.WarnIfManualOpen();
         m_ui.RunRollback(MakeCreatedByRun(record, installFolder), MakeUninstallTarget(m_app));
+        if (copied) m_ui.MessageBox(kRegistryFailedText, kWarningCaption, plat::MB_ICON_WARNING);
         return InstallOutcome::kRolledBack;
     }
 
@@ -231,8 +240,10 @@ bool CInstallFlow::WriteRegistry(const CTypeList& types, const InstallSettings& 
         selected.push_back(type != nullptr && type->selected);
     }
     const std::string makeDir = FindFirstMissingFolder(Str(settings.destination).c_str());
+    // The mark of an unfinished run comes first, and with it the key: no moment leaves a key that
+    // passes for an installation before the copy has finished.
     const bool written =
-        registry.CreateKey(org::RegHive::kCurrentUser, key) &&
+        registry.SetValue(org::RegHive::kCurrentUser, key, kValueUnfinished, "1") &&
         registry.SetValue(org::RegHive::kCurrentUser, key, kValueInstDir, Str(settings.destination).c_str()) &&
         registry.SetValue(org::RegHive::kCurrentUser, key, kValueSrcDir, Str(m_app.Setting(SET_BASE_DIR)).c_str()) &&
         (makeDir.empty() || registry.SetValue(org::RegHive::kCurrentUser, key, kValueMakeDir, makeDir.c_str())) &&
@@ -242,6 +253,16 @@ bool CInstallFlow::WriteRegistry(const CTypeList& types, const InstallSettings& 
     // uninstalled: what this run wrote goes again.
     if (!written && !existed) registry.DeleteKey(org::RegHive::kCurrentUser, key);
     return written;
+}
+
+bool CInstallFlow::MarkFinished(const std::string& installFolder)
+{
+    const std::string keyPath = Str(m_app.Setting(SET_REG_KEY));
+    if (!m_app.Registry().DeleteValue(org::RegHive::kCurrentUser, keyPath.c_str(), kValueUnfinished)) return false;
+    // Left behind by a kill, the folder's mark is harmless: the uninstall takes it with the game.
+    plat::CConfinedFolder folder;
+    if (OpenInstallFolder(installFolder, folder)) RemoveUnfinishedMark(folder);
+    return true;
 }
 
 bool CInstallFlow::CreateShortcuts(const InstallSettings& settings, const std::string& installFolder)

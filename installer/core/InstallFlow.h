@@ -74,6 +74,8 @@ public:
 private:
     bool AskChoices(CTypeList& types, CFileList& files, InstallSettings& settings);
     bool WriteRegistry(const CTypeList& types, const InstallSettings& settings);
+    // Records the run as finished: the key's mark of an unfinished run goes, then the folder's.
+    bool MarkFinished(const std::string& installFolder);
     bool CreateShortcuts(const InstallSettings& settings, const std::string& installFolder);
     bool CreateShortcutSet(const std::string& folder, const uint8_t* flags, const std::string& installFolder);
     bool WriteUninstallEntry(const std::string& installFolder);

@@ -15,7 +15,9 @@
 #include "installer/core/PathOps.h"
 #include "installer/core/Shortcut.h"
 #include "installer/core/TempCopy.h"
+#include "installer/core/UnfinishedInstall.h"
 #include "installer/core/UninstallSteps.h"
+#include "platform/ConfinedFolder.h"
 #include "platform/FileCopy.h"
 #include "platform/HostPath.h"
 #include "platform/Process.h"
@@ -146,9 +148,14 @@ StartResult CInstallerApp::Start(const std::vector<std::string>& arguments)
     // other copy of it installs this game), settles what a killed run left; a start that only
     // relaunches leaves that to its copy.
     const StartMode mode = DecideStartMode(arguments);
-    if ((mode == StartMode::kMainMenu || mode == StartMode::kUninstall) && m_lock && m_lock->IsHeld()) {
+    const bool lockHeld = m_lock && m_lock->IsHeld();
+    if ((mode == StartMode::kMainMenu || mode == StartMode::kUninstall) && lockHeld) {
         SettleEarlierRunOfInstallation();
+        RollBackUnfinishedInstallation();
     }
+    // The private copies of runs that were killed stay in the temporary folder until a start
+    // takes them away; one whose program still runs stays.
+    if (lockHeld) CleanUpAbandonedTempCopies();
 
     switch (mode) {
     case StartMode::kRelaunchChecked:
@@ -274,6 +281,21 @@ void CInstallerApp::SettleEarlierRunOfInstallation() const
     if (GetInstallPath(installed, 0)) SettleEarlierRun(org::ToStdString(installed), ListedPaths(m_files));
 }
 
+void CInstallerApp::RollBackUnfinishedInstallation()
+{
+    if (IsInstallUnfinished()) {
+        RunUninstallProgress(m_files, false, false);
+        return;
+    }
+    // A kill between the key's "finished" and the folder's mark leaves a mark that no longer
+    // speaks for anything.
+    org::CString installed;
+    plat::CConfinedFolder folder;
+    if (GetInstallPath(installed, 0) && OpenInstallFolder(org::ToStdString(installed), folder)) {
+        RemoveUnfinishedMark(folder);
+    }
+}
+
 bool CInstallerApp::GetSetting(int index, char* buffer, int size) const
 {
     if (index < 0 || index >= SETTING_COUNT) return false;
@@ -290,6 +312,11 @@ bool CInstallerApp::IsInstalled() const
 {
     const std::string key = org::ToStdString(m_settings[SET_REG_KEY]);
     return !key.empty() && m_registry.KeyExists(org::RegHive::kCurrentUser, key.c_str());
+}
+
+bool CInstallerApp::IsInstallUnfinished() const
+{
+    return IsInstalled() && IsMarkedUnfinished(m_registry, org::ToStdString(m_settings[SET_REG_KEY]));
 }
 
 bool CInstallerApp::ReadInstallPath(char* buffer, int size, int which) const
@@ -317,10 +344,25 @@ void CInstallerApp::DeleteShortcuts(const char* folder) const
     const std::string title = org::ToStdString(m_settings[SET_TITLE]);
     const std::string labels[] = {org::ToStdString(m_settings[SET_LINK_EXE_TITLE]),
                                   org::ToStdString(m_settings[SET_LINK_HELP_TITLE]), kUninstallShortcutLabel};
+    std::vector<std::string> nameLines;
     for (const std::string& label : labels) {
-        const org::CString name = ShortcutFileName(title.c_str(), label.c_str());
-        plat::RemoveFile(JoinPath(folder, org::ToStdString(name)).c_str());
+        const std::string name = org::ToStdString(ShortcutFileName(title.c_str(), label.c_str()));
+        plat::RemoveFile(JoinPath(folder, name).c_str());
+        std::string shown;
+        if (plat::Cp932ToUtf8(org::SplitPath(name.c_str()).fname, shown)) nameLines.push_back("\nName=" + shown + "\n");
     }
+    // A shortcut whose write a kill cut short waits under a temporary name: one of this game's
+    // goes too, while those of other programs writing there stay.
+    const std::string header = "[Desktop Entry]\n";
+    std::string logicalFolder = folder;
+    org::RemoveTrailingBackslash(logicalFolder);
+    plat::RemoveStaleAtomicTemps(logicalFolder.c_str(), [&](const std::string& bytes) {
+        if (bytes.compare(0, header.size(), header) != 0) return false;
+        for (const std::string& line : nameLines) {
+            if (bytes.find(line) != std::string::npos) return true;
+        }
+        return false;
+    });
 }
 
 bool CInstallerApp::IsGameRunning() const
@@ -375,7 +417,7 @@ bool CInstallerApp::RelaunchFromTemp(int mode)
     std::string folder;
     std::vector<std::string> names;
     std::string hostBase;
-    bool ok = plat::MakePrivateTempFolder("kuv-installer-", folder);
+    bool ok = plat::MakePrivateTempFolder(kTempCopyFolderPrefix, folder);
     if (ok) {
         m_relaunchFolder = folder;
         ok = CopyCompanions(folder, mode, names) && plat::ResolvePath(base.empty() ? "\\" : base.c_str(), hostBase);

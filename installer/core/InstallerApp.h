@@ -85,6 +85,9 @@ public:
 
     // True when the key of SET_REG_KEY exists in the user hive.
     bool IsInstalled() const;
+    // True when that key belongs to an install run that has not finished its copy
+    // (UnfinishedInstall.h): the game is not there to be started, only to be removed.
+    bool IsInstallUnfinished() const;
     // which 0: INST_DIR, 1: MAKE_DIR. False when not installed, for another which, or when the
     // value cannot be read or does not fit.
     bool ReadInstallPath(char* buffer, int size, int which) const;
@@ -124,6 +127,9 @@ private:
     // What a killed run left in the install folder (INST_DIR) is settled: the earlier files it
     // kept aside go back, or go for good when its copy had completed, and its partial files go.
     void SettleEarlierRunOfInstallation() const;
+    // An install run killed before its copy finished is rolled back as an unfinished copy is:
+    // what it added goes, and its key once nothing of it is left. A finished one's stray mark goes.
+    void RollBackUnfinishedInstallation();
     // Copies the companion files for a relaunch in mode; names receives the copied file names,
     // the program's last. The uninstall needs only the setup ini and the program: the cover and
     // the picture library, which only the menu shows, are copied when there.

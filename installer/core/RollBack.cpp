@@ -1,6 +1,7 @@
 #include <cerrno>
 
 #include "foundation/Registry.h"
+#include "installer/core/UnfinishedInstall.h"
 #include "installer/core/Uninstall.h"
 #include "installer/core/UninstallSteps.h"
 #include "platform/Sjis.h"
@@ -50,6 +51,8 @@ void RollBackInstall(const CreatedByRun& created, const UninstallTarget& target,
             }
             progress.SetPos(++position);
         }
+        // The run's mark goes once its files have: a start after a kill here finishes the rollback.
+        RemoveUnfinishedMark(folder);
         // Last made first, so a folder is empty of the folders made inside it when its turn comes.
         for (auto it = created.folders.rbegin(); it != created.folders.rend(); ++it) {
             std::string relative;

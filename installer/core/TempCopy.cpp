@@ -1,12 +1,18 @@
 #include "installer/core/TempCopy.h"
 
+#include <cstring>
+
+#include "installer/core/MarkerFile.h"
 #include "installer/core/UninstallSteps.h"
 #include "platform/ConfinedFolder.h"
+#include "platform/FileCopy.h"
 #include "platform/HostPath.h"
+#include "platform/Process.h"
 
 namespace inst {
 
 const char* const kTempCopyMarkerName = "kuv-installer-copy";
+const char* const kTempCopyFolderPrefix = "kuv-installer-";
 
 namespace {
 
@@ -18,19 +24,6 @@ bool IsPlainFileName(const std::string& name)
 {
     std::vector<std::string> parts;
     return plat::SplitRelativeName(name.c_str(), parts) && parts.size() == 1 && name != kTempCopyMarkerName;
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 }  // namespace
@@ -51,21 +44,36 @@ bool CleanUpTempCopy(const char* folder)
 {
     if (folder == nullptr || folder[0] == '\0' || !plat::IsPrivateFolder(folder)) return false;
     plat::CConfinedFolder own;
-    std::string text;
-    if (!own.Open(folder) || !own.ReadOwnFile(kTempCopyMarkerName, text, kMarkerLimit)) return false;
-    const std::vector<std::string> lines = SplitLines(text);
-    // The marker must name this very folder: a marker copied along with the program elsewhere
-    // proves nothing there.
-    if (lines.size() < 2 || lines[0] != kMarkerHeader || !plat::IsSameFolder(lines[1].c_str(), folder)) {
+    std::vector<std::string> lines;
+    if (!own.Open(folder) || !ReadMarkerFile(own, kTempCopyMarkerName, kMarkerHeader, kMarkerLimit, lines)) {
         return false;
     }
-    for (size_t i = 2; i < lines.size(); ++i) {
+    // The marker must name this very folder: a marker copied along with the program elsewhere
+    // proves nothing there.
+    if (lines.empty() || !plat::IsSameFolder(lines[0].c_str(), folder)) return false;
+    for (size_t i = 1; i < lines.size(); ++i) {
         if (IsPlainFileName(lines[i])) own.RemoveFile(lines[i].c_str());
     }
     own.RemoveFile(kTempCopyMarkerName);
     const std::string name = WithoutTrailingSeparator(folder);
     plat::RemoveEmptyFolderChain(name.c_str(), name.c_str());
     return true;
+}
+
+int CleanUpAbandonedTempCopies()
+{
+    std::string temp;
+    std::vector<plat::FolderEntry> entries;
+    if (!plat::GetTempFolder(temp) || !plat::ListFolder(temp.c_str(), entries)) return 0;
+    int cleaned = 0;
+    for (const plat::FolderEntry& entry : entries) {
+        if (!entry.isFolder || entry.isLink || entry.name.compare(0, std::strlen(kTempCopyFolderPrefix), kTempCopyFolderPrefix) != 0) {
+            continue;
+        }
+        const std::string folder = WithoutTrailingSeparator(temp) + "\\" + entry.name;
+        if (!plat::IsProgramRunningFrom(folder.c_str()) && CleanUpTempCopy(folder.c_str())) ++cleaned;
+    }
+    return cleaned;
 }
 
 }  // namespace inst

@@ -28,4 +28,12 @@ bool WriteTempCopyMarker(const char* folder, const std::vector<std::string>& fil
 // with nothing removed, when the marker does not prove the folder the relaunch's own.
 bool CleanUpTempCopy(const char* folder);
 
+// The copies that runs killed before their exit left: every folder of the temporary folder named
+// like the relaunch's that no running program lies in is cleaned as CleanUpTempCopy cleans
+// (so only folders the marker proves). Returns the number cleaned.
+int CleanUpAbandonedTempCopies();
+
+// Prefix of the relaunch's folder names.
+extern const char* const kTempCopyFolderPrefix;
+
 }  // namespace inst

@@ -8,6 +8,8 @@
 // than the root and the home folder, reached without a symbolic link as its last component, and
 // must hold the setup program's file-information ini; otherwise no file is touched, the user is
 // told, and the shortcuts and registry values still go so the game does not stay "installed".
+// An unfinished run (UnfinishedInstall.h) has no file list yet: its folder is proven by its own
+// mark, and only what the run added goes; its record stays until every such file has gone.
 // Listed paths with a drive, "..", "." or empty parts are passed over. Below the install folder
 // symbolic links are removed as links and never followed. The folder chain of MAKE_DIR is used
 // only when MAKE_DIR is the install folder or a folder above it (never the root, the home folder
@@ -26,8 +28,11 @@ namespace inst {
 
 // The text shown when the uninstall has finished (with the final-message flag).
 extern const char* const kUninstallDoneText;
-// Shown when INST_DIR names no usable install folder.
+// Shown when INST_DIR names no folder.
 extern const char* const kInstallFolderMissingText;
+// Shown, with the folder for %s, when INST_DIR names a folder that cannot be proven the install
+// folder.
+extern const char* const kInstallFolderUnprovenText;
 
 // What the application knows about the game (settings 1, 2, 4 and 9 of the setup program).
 struct UninstallTarget {

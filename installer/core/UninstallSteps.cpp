@@ -29,7 +29,7 @@ plat::RemoveStatus RetryWhileBusy(const std::function<plat::RemoveStatus()>& att
     return status;
 }
 
-void RemoveFileWhileBusy(const plat::CConfinedFolder& folder, const std::string& relative,
+bool RemoveFileWhileBusy(const plat::CConfinedFolder& folder, const std::string& relative,
                          const std::string& shownName, IUninstallProgress& progress,
                          const std::function<void(int)>& sleep)
 {
@@ -41,9 +41,9 @@ void RemoveFileWhileBusy(const plat::CConfinedFolder& folder, const std::string&
             return s;
         },
         10, 1000, sleep);
-    if (status != plat::RemoveStatus::kRemoved && status != plat::RemoveStatus::kMissing) {
-        progress.ShowMessage(FailureText(shownName, error).c_str());
-    }
+    if (status == plat::RemoveStatus::kRemoved || status == plat::RemoveStatus::kMissing) return true;
+    progress.ShowMessage(FailureText(shownName, error).c_str());
+    return false;
 }
 
 bool RemoveEmptyTree(const plat::CConfinedFolder& folder, const std::string& relative,

@@ -23,8 +23,8 @@ plat::RemoveStatus RetryWhileBusy(const std::function<plat::RemoveStatus()>& att
 
 // Removes one file below the install folder (a link as the link), up to 10 attempts a second
 // apart while busy; a failure other than a missing file is shown as "shownName" + the system's
-// text for the error.
-void RemoveFileWhileBusy(const plat::CConfinedFolder& folder, const std::string& relative,
+// text for the error. True when the file is gone.
+bool RemoveFileWhileBusy(const plat::CConfinedFolder& folder, const std::string& relative,
                          const std::string& shownName, IUninstallProgress& progress,
                          const std::function<void(int)>& sleep);
 

@@ -123,7 +123,8 @@ bool CMainMenuDlg::SetCover(const char* file)
 void CMainMenuDlg::UpdateButtons()
 {
     const bool installed = m_app.IsInstalled();
-    SetDlgItemTextSafe(this, 1009, installed ? "ゲーム実行" : "インストール");
+    // What an unfinished run left can only be removed, or installed over.
+    SetDlgItemTextSafe(this, 1009, installed && !m_app.IsInstallUnfinished() ? "ゲーム実行" : "インストール");
     EnableDlgItem(this, 1006, installed);
 }
 
@@ -142,7 +143,7 @@ bool CMainMenuDlg::TellIfGameRunning()
 void CMainMenuDlg::OnInstall()
 {
     std::unique_ptr<IInstallFlowUi> ui = MakeFlowUi();
-    if (m_app.IsInstalled()) {
+    if (m_app.IsInstalled() && !m_app.IsInstallUnfinished()) {
         if (StartInstalledGame(m_app, *ui) == StartGameResult::kStarted) QDialog::accept();
         return;
     }

@@ -26,7 +26,7 @@ bool Exists(const std::string& host)
 // decides whether the next start keeps the new files or puts the earlier ones back.
 TEST(EarlierFilesTest, TheMarkOfACompletedCopyDecidesWhetherWaitingFilesGoOrComeBack)
 {
-    enum class Mark { kNone, kOwn, kLink, kForeign };
+    enum class Mark { kNone, kOwn, kLink, kForeign, kOtherUser };
     const struct {
         const char* name;
         Mark mark;
@@ -37,8 +37,10 @@ TEST(EarlierFilesTest, TheMarkOfACompletedCopyDecidesWhetherWaitingFilesGoOrCome
         {"the mark: the clean-up is finished", Mark::kOwn, true, "new"},
         {"a link named like the mark is none", Mark::kLink, true, "earlier"},
         {"a file of that name with other content is none", Mark::kForeign, true, "earlier"},
+        {"the mark's very content owned by another user is none", Mark::kOtherUser, true, "earlier"},
         {"a stale mark with nothing waiting does nothing", Mark::kOwn, false, "new"},
     };
+    std::vector<std::string> unmade;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -58,6 +60,14 @@ TEST(EarlierFilesTest, TheMarkOfACompletedCopyDecidesWhetherWaitingFilesGoOrCome
             ASSERT_EQ(symlink(dir.HostOf("elsewhere/.kuv-copy-done").c_str(), dir.HostOf("game/.kuv-copy-done").c_str()), 0);
             break;
         case Mark::kForeign: dir.WriteHostFile("game/.kuv-copy-done", "something else\n"); break;
+        case Mark::kOtherUser:
+            ASSERT_TRUE(inst::WriteCopyDoneMark(game));
+            // Only root can give a file away: elsewhere this row cannot be made.
+            if (lchown(dir.HostOf("game/.kuv-copy-done").c_str(), geteuid() + 1, getegid() + 1) != 0) {
+                unmade.push_back(c.name);
+                continue;
+            }
+            break;
         }
 
         EXPECT_TRUE(inst::SettleEarlierRun(game + "\\", {"Kuv", "data\\a.bin"}));
@@ -66,11 +76,13 @@ TEST(EarlierFilesTest, TheMarkOfACompletedCopyDecidesWhetherWaitingFilesGoOrCome
         EXPECT_FALSE(Exists(dir.HostOf("game/Kuv.kuv-old")));
         EXPECT_FALSE(Exists(dir.HostOf("game/data/a.bin.kuv-old")));
         // The mark goes once it has been acted on; what only looked like one is not ours to take.
-        EXPECT_EQ(Exists(dir.HostOf("game/.kuv-copy-done")), c.mark == Mark::kLink || c.mark == Mark::kForeign);
+        EXPECT_EQ(Exists(dir.HostOf("game/.kuv-copy-done")),
+                  c.mark == Mark::kLink || c.mark == Mark::kForeign || c.mark == Mark::kOtherUser);
         if (c.mark == Mark::kLink) {
             EXPECT_TRUE(Exists(dir.HostOf("elsewhere/.kuv-copy-done")));
         }
     }
+    if (!unmade.empty()) GTEST_SKIP() << "not made here (needs root): " << unmade.front();
 }
 
 // The partial outputs of a copy killed half-way go from the folders of listed files: only names of

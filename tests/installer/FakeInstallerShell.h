@@ -34,15 +34,19 @@ public:
         if (onMainMenu) onMainMenu(app);
     }
     void RunUninstall(inst::CInstallerApp&, const inst::CFileList&) override { ++uninstallRuns; }
-    bool RunUninstallProgress(inst::CInstallerApp&, const inst::CFileList&, bool, bool) override
+    bool RunUninstallProgress(inst::CInstallerApp& app, const inst::CFileList& files, bool deleteSave,
+                              bool finalMessage) override
     {
         ++uninstallProgressRuns;
+        if (onUninstallProgress) onUninstallProgress(app, files, deleteSave, finalMessage);
         return true;
     }
 
     std::vector<Box> boxes;
     int answer = plat::ID_OK;
     std::function<void(inst::CInstallerApp&)> onMainMenu;
+    // Runs in place of the uninstall's progress dialog (unset: nothing is removed).
+    std::function<void(inst::CInstallerApp&, const inst::CFileList&, bool, bool)> onUninstallProgress;
     std::set<std::string> held;   // names of the locks held, by anyone
     std::set<std::string> windows;   // captions of the desktop's windows
     int uninstallRuns = 0;

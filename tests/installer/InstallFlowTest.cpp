@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 
 #include "foundation/IniFile.h"
 #include "foundation/RegistryStore.h"
@@ -23,6 +27,8 @@
 #include "installer/core/TypeList.h"
 #include "platform/HostPath.h"
 #include "tests/installer/FakeInstallerShell.h"
+#include "tests/installer/UninstallFixture.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -113,7 +119,7 @@ public:
     inst::CreatedByRun rolledBack;
 };
 
-// A registry store whose writes of one value name fail.
+// A registry store whose writes (and removals) of one value name fail.
 class FailingRegistry : public org::CRegistryStore {
 public:
     FailingRegistry(const char* folder, std::string failing) : CRegistryStore(folder), m_failing(std::move(failing)) {}
@@ -121,6 +127,11 @@ public:
     {
         if (m_failing == valueName) return false;
         return CRegistryStore::SetValue(hive, keyPath, valueName, value);
+    }
+    bool DeleteValue(org::RegHive hive, const char* keyPath, const char* valueName) override
+    {
+        if (m_failing == std::string("-") + valueName) return false;
+        return CRegistryStore::DeleteValue(hive, keyPath, valueName);
     }
 
 private:
@@ -264,7 +275,7 @@ TEST_F(InstallFlowTest, CancelledDialogChangesNothing)
 
 TEST_F(InstallFlowTest, RegistryFailureStopsBeforeCopyingAndLeavesNoKey)
 {
-    for (const char* failing : {"INST_DIR", "SRC_DIR", "MAKE_DIR", "INST_TYPE"}) {
+    for (const char* failing : {"INST_UNFINISHED", "INST_DIR", "SRC_DIR", "MAKE_DIR", "INST_TYPE"}) {
         SCOPED_TRACE(failing);
         FailingRegistry registry(m_temp.LogicalOf("registry").c_str(), failing);
         m_ui = ScriptedFlowUi();
@@ -276,6 +287,27 @@ TEST_F(InstallFlowTest, RegistryFailureStopsBeforeCopyingAndLeavesNoKey)
         ASSERT_EQ(1u, m_ui.boxes.size());
         EXPECT_EQ(std::string(inst::kRegistryFailedText) + "|警告", m_ui.boxes[0]);
     }
+}
+
+// A copy that ran to its end but cannot be recorded as finished would be taken for an unfinished
+// one at the next start: it is rolled back at once, and the player told.
+TEST_F(InstallFlowTest, ACopyThatCannotBeRecordedFinishedIsRolledBack)
+{
+    FailingRegistry registry(m_temp.LogicalOf("registry").c_str(), "-INST_UNFINISHED");
+    m_ui.onRollback = [this, &registry](const inst::CreatedByRun& created, const inst::UninstallTarget& target) {
+        insttest::RecordingProgress progress;
+        flowtest::FakeInstallerShell shell;
+        inst::CInstallerApp app(shell, registry);
+        inst::CAppUninstallHost host(app);
+        inst::UninstallOptions options;
+        options.sleep = [](int) {};
+        inst::RollBackInstall(created, target, host, progress, options);
+    };
+    EXPECT_EQ(InstallOutcome::kRolledBack, RunInstall(registry));
+    EXPECT_FALSE(plat::FolderExists(m_temp.LogicalOf("home\\Games").c_str()));
+    EXPECT_FALSE(registry.KeyExists(org::RegHive::kCurrentUser, kKey));
+    EXPECT_EQ(std::vector<std::string>{std::string(inst::kRegistryFailedText) + "|警告"}, m_ui.boxes);
+    EXPECT_EQ(0, m_ui.checks);
 }
 
 TEST_F(InstallFlowTest, UnfinishedCopyIsRolledBackWithWhatTheRunMade)
@@ -319,6 +351,83 @@ TEST_F(InstallFlowTest, AnUnfinishedReinstallKeepsTheEarlierFilesAndSaves)
     std::vector<plat::FolderEntry> left;
     ASSERT_TRUE(plat::ListFolder(InstallFolder().c_str(), left));
     EXPECT_EQ(3u, left.size());   // Kuv, manual.html, save: nothing kept aside is left over
+}
+
+std::atomic<int> g_fsyncsLeft{0};
+
+// The child's fsync hook: the process dies at the chosen write to disk, as a kill there would end it.
+int KillAtFsync(const char* name)
+{
+    if (name == nullptr && --g_fsyncsLeft == 0) raise(SIGKILL);
+    return 0;
+}
+
+// The uninstall's progress dialog, without the dialog.
+void UninstallWithoutDialog(inst::CInstallerApp& app, const inst::CFileList& files, bool deleteSaves,
+                            bool finalMessage)
+{
+    insttest::RecordingProgress progress;
+    inst::CAppUninstallHost host(app);
+    inst::UninstallOptions options;
+    options.deleteSaves = deleteSaves;
+    options.finalMessage = finalMessage;
+    options.sleep = [](int) {};
+    inst::UninstallWorker(inst::ListedPaths(files), inst::MakeUninstallTarget(app), host, progress, options);
+}
+
+// A first install killed at each of its writes to disk in turn (a child process runs it and dies
+// there), then the next start of the setup program and, when that start offers the game, its
+// uninstall with the saves: each time the home is as it was before the install, and the start
+// offers the game only with the whole installation in place.
+TEST_F(InstallFlowTest, AFirstInstallKilledAnywhereLeavesTheHomeAsBeforeOnceStartedAndUninstalled)
+{
+    m_ui.fileCheck = false;
+    m_temp.WriteHostFile("home/.local/share/applications/.keep", "");
+    const auto beforeInstall = insttest::Snapshot(m_temp.HostOf("home"));
+    int killed = 0;
+    int offeredAfterAKill = 0;
+    for (int kill = 1; kill < 1000; ++kill) {
+        SCOPED_TRACE("killed at write " + std::to_string(kill));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            testsupport::ScopedFileFaults faults;
+            g_fsyncsLeft.store(kill);
+            faults.SetHook(KillAtFsync);
+            org::CRegistryStore registry(m_temp.LogicalOf("registry").c_str());
+            RunInstall(registry);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (!WIFSIGNALED(status)) break;   // the install had ended before this write
+        ++killed;
+
+        org::CRegistryStore registry(m_temp.LogicalOf("registry").c_str());
+        flowtest::FakeInstallerShell shell;
+        shell.onUninstallProgress = UninstallWithoutDialog;
+        bool offered = false;
+        shell.onMainMenu = [&](inst::CInstallerApp& app) { offered = app.IsInstalled() && !app.IsInstallUnfinished(); };
+        inst::CInstallerApp app(shell, registry);
+        app.SetProgramPath(m_temp.LogicalOf("disc").c_str(), "Installer");
+        ASSERT_EQ(inst::StartResult::kMainMenuRun, app.Start({"1", m_temp.LogicalOf("disc")}));
+        if (offered) {
+            ++offeredAfterAKill;
+            for (const char* file : {"Kuv", "manual.html", "Installer.ini", "GRP\\b.txt", "finfo\\T.ini"}) {
+                EXPECT_TRUE(Exists("home\\Games\\Test\\Game\\" + std::string(file))) << file;
+            }
+            app.RunUninstallProgress(app.GetFileList(), true, false);
+        } else {
+            EXPECT_FALSE(app.IsInstalled());
+        }
+        EXPECT_EQ(insttest::Snapshot(m_temp.HostOf("home")), beforeInstall);
+        EXPECT_FALSE(registry.KeyExists(org::RegHive::kCurrentUser, kKey));
+        if (::testing::Test::HasFailure()) break;
+    }
+    // Kills during the copy and after it, and an install that ran to its end.
+    EXPECT_GT(killed, 5);
+    EXPECT_GT(offeredAfterAKill, 0);
+    EXPECT_LT(offeredAfterAKill, killed);
 }
 
 // Many accounts have no desktop folder: it is not made, no desktop shortcut is, and the install

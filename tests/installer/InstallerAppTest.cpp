@@ -1,9 +1,11 @@
 #include "installer/core/InstallerApp.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "installer/core/CopyDoneMark.h"
 #include "installer/core/Shortcut.h"
 #include "installer/core/TempCopy.h"
+#include "installer/core/UnfinishedInstall.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -380,6 +383,8 @@ TEST_F(InstallerAppTest, StartFinishesTheCleanUpOfACompletedReinstall)
     dir.WriteHostFile("game/SNR/start.kuv-old", "earlier script");   // Kuv's was removed already
     dir.WriteHostFile("game/SNR/.kuv-77-1.part", "a partial file of an earlier kill");
     ASSERT_TRUE(inst::WriteCopyDoneMark(dir.LogicalOf("game")));
+    // The mark of an unfinished run, left by a kill once the key said the run had finished.
+    ASSERT_TRUE(inst::WriteUnfinishedMark(dir.LogicalOf("game"), {"Kuv"}));
     MarkInstalled(dir.LogicalOf("game"));
 
     auto app = MakeApp();
@@ -519,6 +524,53 @@ TEST_F(InstallerAppTest, RelaunchCopiesIntoAPrivateMarkedFolderAndReleasesTheLoc
     EXPECT_EQ(WaitForRun(), "1|" + dir.HostOf("disc") + "|" + folder);
     EXPECT_EQ(shell.locks.acquired, std::vector<std::string>{"『T』インストーラ"});
     EXPECT_EQ(shell.locks.released, std::vector<std::string>{"『T』インストーラ"});
+}
+
+// A run of the private copy that a kill ended leaves its folder behind. The next start takes the
+// folders whose program no longer runs, and only those the relaunch's marker proves.
+TEST_F(InstallerAppTest, AStartRemovesThePrivateCopiesOfRunsThatAreGone)
+{
+    const auto makeCopy = [&](const std::string& name, bool marked) {
+        const std::string folder = "tmp/" + name;
+        dir.WriteHostFile(folder + "/Installer.ini", kGoodIni);
+        std::filesystem::copy_file("/bin/sleep", dir.HostOf(folder + "/Installer"));
+        chmod(dir.HostOf(folder).c_str(), 0700);
+        if (marked) {
+            ASSERT_TRUE(inst::WriteTempCopyMarker(dir.LogicalOf(folder).c_str(), {"Installer.ini", "Installer"}));
+        }
+    };
+    makeCopy("kuv-installer-gone01", true);
+    makeCopy("kuv-installer-runs01", true);
+    makeCopy("kuv-installer-nomark", false);
+    const std::string runningProgram = dir.HostOf("tmp/kuv-installer-runs01/Installer");
+    const pid_t running = fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        execl(runningProgram.c_str(), "Installer", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Started once the kernel names it as the process's program.
+    const std::string exe = "/proc/" + std::to_string(running) + "/exe";
+    std::error_code ignored;
+    for (int i = 0; i < 500 && std::filesystem::read_symlink(exe, ignored).string() != runningProgram; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    {
+        auto app = MakeApp();
+        EXPECT_EQ(Start(*app, {"1", dir.HostOf("disc")}), StartResult::kMainMenuRun);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.HostOf("tmp/kuv-installer-gone01")));
+    EXPECT_TRUE(std::filesystem::exists(runningProgram));
+    EXPECT_TRUE(std::filesystem::exists(dir.HostOf("tmp/kuv-installer-nomark/Installer")));
+
+    kill(running, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(running, &status, 0), running);
+    auto again = MakeApp();
+    EXPECT_EQ(Start(*again, {"1", dir.HostOf("disc")}), StartResult::kMainMenuRun);
+    EXPECT_FALSE(std::filesystem::exists(dir.HostOf("tmp/kuv-installer-runs01")));
+    EXPECT_TRUE(std::filesystem::exists(dir.HostOf("tmp/kuv-installer-nomark/Installer")));
 }
 
 TEST_F(InstallerAppTest, AFailedRelaunchSaysSoAndLeavesNoFolder)

@@ -47,6 +47,7 @@ int KillAtFirstKeptRemoval(const char* name)
     return 0;
 }
 int FailKeptRemovals(const char* name) { return IsKeptFile(name) ? EACCES : 0; }
+int FailKeptRemovalsKillAtFsync(const char* name) { return name == nullptr ? KillAtFsync(name) : FailKeptRemovals(name); }
 
 class KillingUser : public inst::ICopyUser {
 public:
@@ -69,13 +70,14 @@ std::set<std::string> Entries(const std::string& hostFolder)
     return names;
 }
 
-enum class Ending { kKilled, kCompleted };
+enum class Ending { kKilled, kStopped, kCompleted };
 
 struct Case {
     const char* name;
     testsupport::ScopedFileFaults::Hook hook;
     int fsyncsBeforeKill;   // for KillAtFsync
     bool staleMark;         // an earlier completed run's mark is in the folder
+    bool stuckKept;         // with a file that run set aside, which cannot be removed
     bool bOnDisc2;          // data\b.dat waits on a disc that never comes
     Ending ending;
     bool newInstall;        // what the next start leaves: the new installation, else the earlier one
@@ -85,10 +87,13 @@ TEST(KilledReinstallTest, TheNextStartLeavesTheEarlierOrTheNewInstallationWhole)
 {
     const Case cases[] = {
         // Set aside and written, killed before the temporary file became data\a.dat.
-        {"killed while the second file is written", KillAtFsync, 2, false, false, Ending::kKilled, false},
-        {"killed at a disc prompt, a stale mark in the folder", nullptr, 0, true, true, Ending::kKilled, false},
-        {"killed as the clean-up begins", KillAtFirstKeptRemoval, 0, false, false, Ending::kKilled, true},
-        {"the clean-up cannot remove what was set aside", FailKeptRemovals, 0, false, false, Ending::kCompleted, true},
+        {"killed while the second file is written", KillAtFsync, 2, false, false, false, Ending::kKilled, false},
+        {"killed at a disc prompt, a stale mark in the folder", nullptr, 0, true, false, true, Ending::kKilled, false},
+        {"killed as the clean-up begins", KillAtFirstKeptRemoval, 0, false, false, false, Ending::kKilled, true},
+        {"the clean-up cannot remove what was set aside", FailKeptRemovals, 0, false, false, false, Ending::kCompleted, true},
+        // Set aside beside a stale mark, the new run's files would be taken for the leftovers of
+        // a completed copy: the run must not begin.
+        {"the clean-up of an earlier run fails", FailKeptRemovalsKillAtFsync, 2, true, true, false, Ending::kStopped, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +108,7 @@ TEST(KilledReinstallTest, TheNextStartLeavesTheEarlierOrTheNewInstallationWhole)
         if (c.staleMark) {
             ASSERT_TRUE(inst::WriteCopyDoneMark(drive.InstallLogical()));
         }
+        if (c.stuckKept) dir.WriteHostFile("games/sample/data/a.dat.kuv-old", "earlier a, before that");
         inst::CFileList list;
         list.SetName(drive.InstallLogical().c_str());
         AddItem(list, 0, "game", 5000, 1);
@@ -126,7 +132,7 @@ TEST(KilledReinstallTest, TheNextStartLeavesTheEarlierOrTheNewInstallationWhole)
         if (c.ending == Ending::kKilled) {
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the kill point was not reached";
         } else {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.ending == Ending::kCompleted ? 0 : 1));
         }
 
         inst::SettleEarlierRun(drive.InstallLogical(), {"game", "data\\a.dat", "data\\b.dat"});

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -14,6 +15,7 @@
 #include "installer/core/EarlierFiles.h"
 #include "installer/core/InstallerApp.h"
 #include "installer/core/PlayerPath.h"
+#include "installer/core/UnfinishedInstall.h"
 #include "installer/core/UninstallSteps.h"
 #include "tests/installer/UninstallFixture.h"
 
@@ -70,6 +72,88 @@ TEST_F(UninstallTest, DeletingTheSavesLeavesTheHomeAsBeforeTheInstall)
     EXPECT_EQ(Snapshot(home.HostPath()), beforeInstall);
     ExpectGameUnregistered(target);
     EXPECT_EQ(progress.messages, std::vector<std::string>{inst::kUninstallDoneText});
+}
+
+// Sets or clears the immutable flag of a file (root may set it, and then cannot unlink the file
+// either). False when the file system does not support it.
+bool SetImmutable(const std::string& host, bool on)
+{
+    const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+// A first install killed during its copy: the listed files copied so far, no file list in the
+// folder yet, and the record naming the install folder (INST_DIR) and the folders it made
+// (MAKE_DIR), marked unfinished. The uninstall removes what the run added, keeps what was there
+// before it, and lets the record go only once the run's files have gone.
+TEST_F(UninstallTest, AnUnfinishedInstallIsUninstalledDownToWhatWasThereBefore)
+{
+    const struct {
+        const char* name;
+        bool playersKuv;    // the install folder held the player's own "Kuv" before the run
+        bool folderMark;    // the copy had written its mark (it does before its first file)
+        bool stuck;         // one of the run's files cannot be removed
+    } cases[] = {
+        {"the run made the folders and copied some files", false, true, false},
+        {"a listed name that was there before the run stays", true, true, false},
+        {"killed before the copy began", false, false, false},
+        {"a file of the run that cannot go keeps the record", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        progress.messages.clear();
+        host.shortcutFolders.clear();
+        if (c.playersKuv) home.WriteHostFile("Games/Title/Kuv", "the player's");
+        const auto beforeRun = Snapshot(home.HostPath());
+        const std::string installFolder = home.LogicalOf("Games\\Title\\");
+        SetValue(target, inst::kValueUnfinished, "1");
+        SetValue(target, "INST_DIR", installFolder);
+        if (!c.playersKuv) SetValue(target, "MAKE_DIR", home.LogicalOf("Games"));
+        fs::create_directories(home.HostOf("Games/Title"));
+        if (c.folderMark) {
+            ASSERT_TRUE(inst::WriteUnfinishedMark(installFolder, list));
+            for (const std::string copied : {"Installer.ini", "Kuv", "data/a.dat"}) {
+                // A file that was there is the player's again once the start has settled the run.
+                if (copied != "Kuv" || !c.playersKuv) home.WriteHostFile("Games/Title/" + copied, "copied");
+            }
+        }
+        const std::string stuck = home.HostOf("Games/Title/data/a.dat");
+        if (c.stuck && !SetImmutable(stuck, true)) {
+            std::cout << "no immutable files here: \"" << c.name << "\" not checked\n";
+            fs::remove_all(home.HostOf("Games"));
+            registry.DeleteKey(RegHive::kCurrentUser, "Software\\Brand");
+            continue;
+        }
+
+        Uninstall(target, true);
+        if (c.stuck) SetImmutable(stuck, false);
+
+        auto expected = beforeRun;
+        if (c.stuck) {
+            // Nothing but the stuck file and its folders; the mark and the record stay for another try.
+            EXPECT_TRUE(fs::exists(stuck));
+            EXPECT_TRUE(fs::exists(home.HostOf(std::string("Games/Title/") + inst::kUnfinishedMarkName)));
+            EXPECT_FALSE(fs::exists(home.HostOf("Games/Title/Kuv")));
+            EXPECT_TRUE(HasKey(RegHive::kCurrentUser, GameKey(target)));
+            EXPECT_EQ(progress.messages.size(), 1u);
+            EXPECT_TRUE(host.shortcutFolders.empty());
+            fs::remove_all(home.HostOf("Games"));
+            registry.DeleteKey(RegHive::kCurrentUser, "Software\\Brand");
+            continue;
+        }
+        EXPECT_EQ(Snapshot(home.HostPath()), expected);
+        EXPECT_FALSE(HasKey(RegHive::kCurrentUser, "Software\\Brand"));
+        EXPECT_EQ(progress.messages, std::vector<std::string>{inst::kUninstallDoneText});
+        fs::remove_all(home.HostOf("Games"));
+    }
 }
 
 // A reinstall killed half-way leaves a partial file of its copy, the files it set aside and
@@ -218,15 +302,16 @@ TEST_F(UninstallTest, AnUnusableInstallFolderTouchesNoFileButUnregistersTheGame)
     struct Case {
         const char* name;
         const char* instDir;   // "~" the home folder, "=" taken as it stands; null: no value
+        const char* shownAs;   // the folder the box names, written as instDir; null: "missing"
     };
     const Case cases[] = {
-        {"missing folder", "Gone\\Title\\"},
-        {"home folder", "~"},
-        {"root", "=\\"},
-        {"relative", "=Games\\Title"},
-        {"no file list in it", "Decoy\\"},
-        {"parent reference", "Games\\Title\\..\\..\\"},
-        {"no value", nullptr},
+        {"missing folder", "Gone\\Title\\", nullptr},
+        {"home folder", "~", "~"},
+        {"root", "=\\", "=\\"},
+        {"relative", "=Games\\Title", nullptr},
+        {"no file list in it", "Decoy\\", "Decoy"},
+        {"parent reference", "Games\\Title\\..\\..\\", "Games\\Title\\..\\.."},
+        {"no value", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,8 +344,15 @@ TEST_F(UninstallTest, AnUnusableInstallFolderTouchesNoFileButUnregistersTheGame)
         expected.erase(".local/share/applications/Brand");
         EXPECT_EQ(after, expected);
         ExpectGameUnregistered(target);
-        EXPECT_EQ(progress.messages, (std::vector<std::string>{inst::kInstallFolderMissingText,
-                                                               inst::kUninstallDoneText}));
+        // A folder that is there is never called missing.
+        std::string told = inst::kInstallFolderMissingText;
+        if (c.shownAs != nullptr) {
+            told = inst::kInstallFolderUnprovenText;
+            const std::string as = c.shownAs;
+            const std::string shown = as == "~" ? home.Logical() : as[0] == '=' ? as.substr(1) : home.LogicalOf(as);
+            told.replace(told.find("%s"), 2, inst::ToPlayerPath(shown));
+        }
+        EXPECT_EQ(progress.messages, (std::vector<std::string>{told, inst::kUninstallDoneText}));
         EXPECT_TRUE(progress.stayedInRange);
         fs::remove_all(home.HostOf("Games"));
         fs::remove_all(home.HostOf("Decoy"));
@@ -308,22 +400,6 @@ TEST_F(UninstallTest, NamesThatWouldReachOtherKeysStopBeforeAnything)
     EXPECT_TRUE(HasKey(RegHive::kLocalMachine, EntryKey(target)));
     EXPECT_TRUE(fs::exists(home.HostOf("Games/Title/Kuv")));
     EXPECT_TRUE(host.shortcutFolders.empty());
-}
-
-// Sets or clears the immutable flag of a file (root may set it, and then cannot unlink the file
-// either). False when the file system does not support it.
-bool SetImmutable(const std::string& host, bool on)
-{
-    const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return ok;
 }
 
 TEST_F(UninstallTest, AFileThatCannotGoIsReportedOnceAndTheRestGoesOn)

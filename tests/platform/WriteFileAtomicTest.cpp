@@ -1,6 +1,8 @@
 #include "platform/HostPath.h"
 
 #include <csignal>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,30 @@ TEST(WriteFileAtomicPermissionsTest, WhatIsNotARegularFileGetsTheUsualMode)
         EXPECT_EQ(st.st_mode & 07777, 0644u) << c.name;
         EXPECT_EQ(dir.ReadHostFile("sys.sav"), "new") << c.name;
     }
+}
+
+// What killed writes left: in a folder of its own every temporary file goes; in a folder others
+// write to as well, only those whose contents the caller knows as its own.
+TEST(RemoveStaleAtomicTempsTest, RemovesTheTemporaryFilesOfKilledWritesThatAreOwn)
+{
+    testsupport::TempDir dir;
+    dir.WriteHostFile("desk/.kuvtmp-own001", "[Desktop Entry]\nName=Game\n");
+    dir.WriteHostFile("desk/.kuvtmp-other1", "[Desktop Entry]\nName=Another\n");
+    dir.WriteHostFile("desk/.kuvtmp-dir001/.keep", "");
+    dir.WriteHostFile("desk/Game.desktop", "[Desktop Entry]\nName=Game\n");
+    const auto isOwn = [](const std::string& bytes) { return bytes.find("\nName=Game\n") != std::string::npos; };
+    const auto names = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.HostOf("desk"))) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    };
+
+    EXPECT_EQ(plat::RemoveStaleAtomicTemps(dir.LogicalOf("desk").c_str(), isOwn), 1);
+    EXPECT_EQ(names(), (std::set<std::string>{".kuvtmp-dir001", ".kuvtmp-other1", "Game.desktop"}));
+    EXPECT_EQ(plat::RemoveStaleAtomicTemps(dir.LogicalOf("desk").c_str()), 1);
+    EXPECT_EQ(names(), (std::set<std::string>{".kuvtmp-dir001", "Game.desktop"}));
 }
 
 }  // namespace
