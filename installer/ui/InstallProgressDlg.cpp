@@ -11,6 +11,7 @@
 #include "installer/core/PlayerPath.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/DiscPromptDlg.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
 
 namespace inst {
@@ -35,6 +36,7 @@ CInstallProgressDlg::CInstallProgressDlg(const CFileList* list, CopySettings set
     m_worker = std::make_unique<CCopyWorker>(list, std::move(settings), user, record);
 
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("1010"));
     m_bar->setTextVisible(false);

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLayout>
+#include <QSpacerItem>
 #include <QWidget>
 
 namespace plat {
@@ -40,9 +44,52 @@ int WidthForTitle(const QString& title)
     return metrics.horizontalAdvance(title) + kTitleBarBoxes * (metrics.height() + 8);
 }
 
+namespace {
+
+// An empty item as wide as the title needs, at the end of the window's layout.
+class CTitleStrut : public QObject {
+public:
+    explicit CTitleStrut(QWidget* window) : QObject(window), m_window(window)
+    {
+        QLayout* layout = window->layout();
+        m_strut = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        if (auto* grid = qobject_cast<QGridLayout*>(layout))
+            grid->addItem(m_strut, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+        else
+            layout->addItem(m_strut);
+        Fit();
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowTitleChange) Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit()
+    {
+        const QMargins margins = m_window->layout()->contentsMargins();
+        const int width = WidthForTitle(m_window->windowTitle()) - margins.left() - margins.right();
+        m_strut->changeSize(std::max(0, width), 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_window->layout()->invalidate();
+    }
+
+    QWidget* m_window;
+    QSpacerItem* m_strut;
+};
+
+}  // namespace
+
 void FitWindowToTitle(QWidget* window)
 {
     if (window == nullptr) return;
+    if (window->layout() != nullptr) {
+        new CTitleStrut(window);
+        return;
+    }
     window->setMinimumWidth(std::max(window->minimumWidth(), WidthForTitle(window->windowTitle())));
 }
 

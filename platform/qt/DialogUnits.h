@@ -26,9 +26,11 @@ private:
     int m_charHeight;
 };
 
-// Makes `window` at least as wide as its title needs in the window manager's frame: the title in
-// the title-bar font (bold, as frames mostly draw it) beside room for the icon and the buttons.
-// The window manager's own font is not known; this errs on the wide side.
+// Keeps `window` at least as wide as its title needs in the window manager's frame, now and
+// after every change of the title: the title in the title-bar font (bold, as frames mostly draw
+// it) beside room for the icon and the buttons. The window manager's own font is not known; this
+// errs on the wide side. A window with a layout gets a strut in it (so the layout still sizes the
+// window); call this once the layout is set.
 void FitWindowToTitle(QWidget* window);
 // The width FitWindowToTitle gives a window of that title.
 int WidthForTitle(const QString& title);

@@ -3,8 +3,6 @@
 #include <utility>
 
 #include <QAbstractButton>
-#include <QGridLayout>
-#include <QSpacerItem>
 
 #include "platform/GameWindow.h"
 #include "platform/qt/DialogUnits.h"
@@ -64,14 +62,8 @@ int ShowGameMessageBox(QWidget* parent, const QString& caption, const char* text
     const QMessageBox::StandardButtons buttons = ButtonsOf(type);
     QMessageBox box(IconOf(type), caption, QStringFromCp932(textCp932 != nullptr ? textCp932 : ""), buttons,
                     parent);
-    // The box sizes itself to its text when it is shown; a spacer as wide as the title needs
-    // keeps a short question from cutting its caption.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const QMargins margins = grid->contentsMargins();
-        const int width = WidthForTitle(box.windowTitle()) - margins.left() - margins.right();
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
-    }
+    // The box sizes itself to its text when it is shown, through its layout.
+    FitWindowToTitle(&box);
     // The first button is the default, as it was for the original boxes.
     box.setDefaultButton(buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes);
 
