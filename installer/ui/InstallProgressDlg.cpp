@@ -11,7 +11,6 @@
 #include "installer/core/PlayerPath.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/DiscPromptDlg.h"
-#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
 
 namespace inst {
@@ -36,12 +35,13 @@ CInstallProgressDlg::CInstallProgressDlg(const CFileList* list, CopySettings set
     m_worker = std::make_unique<CCopyWorker>(list, std::move(settings), user, record);
 
     auto* layout = new QVBoxLayout(this);
-    plat::FitWindowToTitle(this);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("1010"));
     m_bar->setTextVisible(false);
     m_bar->setRange(0, 1);
     m_bar->setValue(0);
+    // The title names the file being copied; the window keeps this width rather than follow
+    // each name.
     m_bar->setMinimumWidth(320);
     layout->addWidget(m_bar);
     auto* row = new QHBoxLayout;
