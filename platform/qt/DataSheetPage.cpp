@@ -143,7 +143,8 @@ void CDataSheetPage::Refresh()
         r.thumbnail->setPixmap(ThumbnailPixmap(r.data.thumbnail));
         r.date->setText(QStringFromCp932(r.data.dateText));
         r.comment->setText(QStringFromCp932(r.data.shownComment));
-        r.comment->setMinimumHeight(std::max(CDialogUnits(font()).Y(kCommentHeight), r.comment->heightForWidth(r.comment->maximumWidth())));
+        const int least = CDialogUnits(font()).Y(kCommentHeight);
+        r.comment->setMinimumHeight(std::max(least, r.comment->heightForWidth(r.comment->maximumWidth())));
         r.edit->setEnabled(r.data.editEnabled);
     }
 }

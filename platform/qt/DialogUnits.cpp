@@ -27,25 +27,6 @@ int AverageCharWidth(const QFontMetrics& metrics)
 // the frame's padding.
 constexpr int kTitleBarBoxes = 5;
 
-}  // namespace
-
-CDialogUnits::CDialogUnits(const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    m_charWidth = AverageCharWidth(metrics);
-    m_charHeight = std::max(1, metrics.height());
-}
-
-int WidthForTitle(const QString& title)
-{
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(title) + kTitleBarBoxes * (metrics.height() + 8);
-}
-
-namespace {
-
 // An empty item as wide as the title needs, at the end of the window's layout.
 class CTitleStrut : public QObject {
 public:
@@ -71,10 +52,13 @@ protected:
 private:
     void Fit()
     {
-        const QMargins margins = m_window->layout()->contentsMargins();
+        // A window that has rebuilt its layout since has lost the strut with it.
+        QLayout* layout = m_window->layout();
+        if (layout == nullptr || layout->indexOf(m_strut) < 0) return;
+        const QMargins margins = layout->contentsMargins();
         const int width = WidthForTitle(m_window->windowTitle()) - margins.left() - margins.right();
         m_strut->changeSize(std::max(0, width), 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        m_window->layout()->invalidate();
+        layout->invalidate();
     }
 
     QWidget* m_window;
@@ -82,6 +66,21 @@ private:
 };
 
 }  // namespace
+
+CDialogUnits::CDialogUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    m_charWidth = AverageCharWidth(metrics);
+    m_charHeight = std::max(1, metrics.height());
+}
+
+int WidthForTitle(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + kTitleBarBoxes * (metrics.height() + 8);
+}
 
 void FitWindowToTitle(QWidget* window)
 {

@@ -3,9 +3,8 @@
 // unit an eighth of its character height.
 #pragma once
 
-#include <QRect>
-
 class QFont;
+class QString;
 class QWidget;
 
 namespace plat {
@@ -16,7 +15,6 @@ public:
 
     int X(int units) const { return units * m_charWidth / 4; }
     int Y(int units) const { return units * m_charHeight / 8; }
-    QRect Rect(int x, int y, int w, int h) const { return QRect(X(x), Y(y), X(w), Y(h)); }
 
     int CharWidth() const { return m_charWidth; }
     int CharHeight() const { return m_charHeight; }
