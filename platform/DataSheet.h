@@ -24,7 +24,8 @@ struct DataSheetRow {
     // alpha), rows top-down; empty when the row has no save or its picture could not be read.
     std::vector<uint8_t> thumbnail;
     std::string dateText;   // "NO DATA" for an empty slot
-    std::string comment;
+    std::string comment;        // as stored (the comment editor starts from it)
+    std::string shownComment;   // as the row shows it: line-break markup as line feeds
     bool editEnabled = false;
 };
 

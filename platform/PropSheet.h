@@ -26,7 +26,8 @@ enum class PageCtlKind {
     Picture,    // a label that shows the page's own pixels (width, height, pixels)
 };
 
-// Where a control sits on its page, in pixels from the page's top left.
+// Where a control sits on its page, from the page's top left, in pixels of a dialog font whose
+// average character is 6 x 12 pixels; the window scales them to the font it draws in.
 struct PageRect {
     int x = 0, y = 0, w = 0, h = 0;
 };

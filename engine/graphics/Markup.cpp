@@ -194,6 +194,23 @@ bool GetVoiceName(org::CString& out, const char* text, int length)
     return true;
 }
 
+std::string BreaksToLineFeeds(const char* text, int length)
+{
+    std::string out;
+    if (text == nullptr || length <= 0) return out;
+    for (int p = 0; p < length;) {
+        if (GetMarkupToken(text + p, length - p) == MARKUP_NEWLINE) {
+            out += '\n';
+            p += GetMarkupTokenLen(MARKUP_NEWLINE);
+            continue;
+        }
+        const int bytes = CharLength(text, p, length);
+        out.append(text + p, static_cast<size_t>(bytes));
+        p += bytes;
+    }
+    return out;
+}
+
 bool StripRuby(char* text, int length)
 {
     return StripGroups(text, length, '{', ':', '}');

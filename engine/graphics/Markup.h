@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/Buffer.h"
 #include "foundation/String.h"
@@ -42,6 +43,8 @@ bool GetSpeakerName(org::CString& out, const char* text, int length);
 bool GetVoiceName(org::CString& out, const char* text, int length);
 // A copy of length bytes without ruby readings and voice parts, zero-filled after the text.
 bool StripMarkup(org::CBuffer& out, const char* text, int length);
+// A copy with each "\n" break as a line feed, for texts shown outside the message window.
+std::string BreaksToLineFeeds(const char* text, int length);
 // In place, within length bytes; the bytes after the shortened text become zero.
 bool StripRuby(char* text, int length);
 bool StripVoiceName(char* text, int length);

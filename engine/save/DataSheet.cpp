@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/graphics/Markup.h"
 #include "platform/GameWindow.h"
 
 namespace kuv {
@@ -146,7 +147,12 @@ plat::DataSheetRow CDataSheet::Row(int page, int row)
         result.dateText = FormatTime(time);
     }
     if (ReadSaveBlockBytes(file, SAVE_BLOCK_TITLE, block)) result.dateText += block;
-    if (ReadSaveBlockBytes(file, SAVE_BLOCK_COMMENT, block)) result.comment = block.substr(0, block.find('\0'));
+    if (ReadSaveBlockBytes(file, SAVE_BLOCK_COMMENT, block)) {
+        result.comment = block.substr(0, block.find('\0'));
+        // Automatic saves take the message text, whose breaks are markup; the stored comment
+        // keeps them.
+        result.shownComment = BreaksToLineFeeds(result.comment.data(), static_cast<int>(result.comment.size()));
+    }
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/FolderBrowser.h"
+#include "platform/qt/DialogUnits.h"
 
 namespace inst {
 
@@ -35,6 +36,7 @@ CCustomInstallDlg::CCustomInstallDlg(const std::string& destination, QWidget* pa
 {
     setWindowTitle(FromCp932("インストール設定"));
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
 
     auto* target = new QGroupBox(FromCp932("インストール先"), this);
     auto* targetRow = new QHBoxLayout(target);

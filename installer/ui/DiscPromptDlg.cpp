@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "installer/ui/DialogText.h"
+#include "platform/qt/DialogUnits.h"
 
 namespace inst {
 
@@ -18,6 +19,7 @@ CDiscPromptDlg::CDiscPromptDlg(const std::string& text, const std::string& capti
 {
     setWindowTitle(FromCp932(caption));
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));

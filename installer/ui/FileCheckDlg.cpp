@@ -19,6 +19,7 @@
 #include "installer/ui/FileCheckResultDlg.h"
 #include "installer/ui/FolderBrowser.h"
 #include "platform/GameWindow.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
 
 namespace inst {
@@ -30,6 +31,7 @@ CFileCheckDlg::CFileCheckDlg(const char* baseFolder, const org::IRegistry& regis
     setWindowTitle(FromCp932("ファイルチェック"));
     setWindowIcon(QApplication::windowIcon());
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
 
     m_titles = new QComboBox(this);
     m_titles->setObjectName(QStringLiteral("1003"));

@@ -13,6 +13,7 @@
 
 #include "installer/ui/DialogText.h"
 #include "platform/GameWindow.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
 
 namespace inst {
@@ -37,6 +38,7 @@ CFileCheckProgressDlg::CFileCheckProgressDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("135"));
     setWindowTitle(FromCp932("チェック中"));
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
     layout->addWidget(new QLabel(FromCp932("全体"), this));
     m_overallBar = new QProgressBar(this);
     m_overallBar->setObjectName(QStringLiteral("1007"));

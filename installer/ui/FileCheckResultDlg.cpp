@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "installer/ui/DialogText.h"
+#include "platform/qt/DialogUnits.h"
 
 namespace inst {
 
@@ -15,6 +16,7 @@ CFileCheckResultDlg::CFileCheckResultDlg(const std::vector<std::string>& lines, 
     setObjectName(QStringLiteral("137"));
     setWindowTitle(FromCp932("チェック結果"));
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
     auto* list = new QListWidget(this);
     list->setObjectName(QStringLiteral("1027"));
     list->setSortingEnabled(true);

@@ -40,6 +40,8 @@ CInstallProgressDlg::CInstallProgressDlg(const CFileList* list, CopySettings set
     m_bar->setTextVisible(false);
     m_bar->setRange(0, 1);
     m_bar->setValue(0);
+    // The title names the file being copied; the window keeps this width rather than follow
+    // each name.
     m_bar->setMinimumWidth(320);
     layout->addWidget(m_bar);
     auto* row = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
 #include "installer/ui/FolderBrowser.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
 
 namespace inst {
@@ -38,6 +39,7 @@ CInstallTypeDlg::CInstallTypeDlg(const InstallSettings& settings, std::string so
 {
     setWindowTitle(FromCp932("インストール設定"));
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
 
     auto* typeBox = new QGroupBox(FromCp932("インストールタイプ"), this);
     auto* grid = new QGridLayout(typeBox);

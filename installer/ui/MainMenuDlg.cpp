@@ -27,6 +27,7 @@
 #include "installer/ui/WindowIcon.h"
 #include "platform/GameWindow.h"
 #include "platform/HostPath.h"
+#include "platform/qt/DialogUnits.h"
 
 namespace inst {
 
@@ -94,6 +95,7 @@ CMainMenuDlg::CMainMenuDlg(CInstallerApp& app, const plat::CMountTable* mounts, 
     }
     layout->addWidget(group, 1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    plat::FitWindowToTitle(this);
 
     // Without the library or the picture the control stays empty.
     char folder[4096];

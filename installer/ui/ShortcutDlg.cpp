@@ -7,6 +7,7 @@
 
 #include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
+#include "platform/qt/DialogUnits.h"
 
 namespace inst {
 
@@ -17,6 +18,7 @@ CShortcutDlg::CShortcutDlg(QWidget* parent) : QDialog(parent)
                                          "マニュアルへのショートカットを作成する",
                                          "アンインストールへのショートカットを作成する"};
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
     for (int group = 0; group < 2; ++group) {
         auto* box = new QGroupBox(FromCp932(group == 0 ? "スタートメニュー" : "デスクトップ"), this);
         auto* inner = new QVBoxLayout(box);

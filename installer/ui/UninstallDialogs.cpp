@@ -10,6 +10,7 @@
 #include "installer/ui/DialogButtons.h"
 #include "installer/ui/DialogText.h"
 #include "platform/GameWindow.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
 
 namespace inst {
@@ -18,6 +19,7 @@ CUninstallDlg::CUninstallDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(FromCp932("アンインストール設定"));
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
     m_deleteSavesBox = new QCheckBox(FromCp932("セーブファイルを削除"), this);
     m_deleteSavesBox->setObjectName(QStringLiteral("1017"));
     m_deleteSavesBox->setChecked(false);
@@ -36,6 +38,7 @@ CUninstallProgressDlg::CUninstallProgressDlg(Work work, QWidget* parent)
 {
     setWindowTitle(FromCp932("アンインストール中"));
     auto* layout = new QVBoxLayout(this);
+    plat::FitWindowToTitle(this);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("1020"));
     m_bar->setRange(0, 0);

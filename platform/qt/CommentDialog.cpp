@@ -15,11 +15,16 @@
 
 #include "platform/DataSheet.h"
 #include "platform/TextCodec.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtText.h"
 
 namespace plat {
 
 namespace {
+
+// The editor's size in dialog units.
+constexpr int kEditWidth = 175;
+constexpr int kEditHeight = 65;
 
 // The document keeps line breaks as paragraph or line separators; they are stored as "\n".
 bool IsLineBreak(QChar c)
@@ -149,7 +154,8 @@ bool RunCommentDialog(QWidget* parent, const std::string& commentCp932, std::str
     auto* edit = new QPlainTextEdit(&dialog);
     edit->setObjectName(QStringLiteral("1130"));
     edit->setTabChangesFocus(true);
-    edit->setMinimumSize(260, 100);
+    const CDialogUnits units(dialog.font());
+    edit->setMinimumSize(units.X(kEditWidth), units.Y(kEditHeight));
     // Comments written by other editions may carry "\r\n"; one break each.
     QString text = QStringFromCp932(commentCp932);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -174,6 +180,7 @@ bool RunCommentDialog(QWidget* parent, const std::string& commentCp932, std::str
     layout->addWidget(edit);
     layout->addLayout(buttons);
     edit->setFocus();
+    FitWindowToTitle(&dialog);
 
     if (dialog.exec() != QDialog::Accepted) return false;
     editedCp932 = Cp932FromPlainText(edit->toPlainText());

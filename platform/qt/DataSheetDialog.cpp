@@ -8,12 +8,14 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/qt/CommentDialog.h"
 #include "platform/qt/DataSheetPage.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
 #include "platform/qt/QtText.h"
 
@@ -30,6 +32,9 @@ public:
         setWindowTitle(QStringFromCp932(sheet.Caption()));
 
         m_tabs = new QTabWidget(this);
+        // Every tab in sight: the sheet grows to its tabs rather than scroll them.
+        m_tabs->tabBar()->setUsesScrollButtons(false);
+        m_tabs->tabBar()->setElideMode(Qt::ElideNone);
         const int pages = std::max(0, sheet.PageCount());
         for (int page = 0; page < pages; ++page) {
             auto* widget = new CDataSheetPage(
@@ -53,6 +58,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(m_tabs);
         layout->addLayout(buttons);
+        FitWindowToTitle(this);
 
         connect(&m_gestureTimer, &QTimer::timeout, this,
                 [this] { OnGesture(QGuiApplication::mouseButtons().testFlag(Qt::RightButton)); });

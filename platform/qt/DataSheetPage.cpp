@@ -1,5 +1,6 @@
 #include "platform/qt/DataSheetPage.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtText.h"
 
 namespace plat {
@@ -27,6 +29,12 @@ constexpr int kThumbnailIds[kDataSheetRows] = {1070, 1072, 1077, 1081, 1085, 108
 constexpr int kDateIds[kDataSheetRows] = {1071, 1073, 1078, 1082, 1086, 1090, 1094, 1098};
 constexpr int kCommentIds[kDataSheetRows] = {1074, 1075, 1079, 1083, 1087, 1091, 1095, 1099};
 constexpr int kEditIds[kDataSheetRows] = {1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108};
+
+// Sizes of the row's texts in dialog units.
+constexpr int kDateWidth = 125;
+constexpr int kDateHeight = 15;
+constexpr int kCommentWidth = 110;
+constexpr int kCommentHeight = 32;
 
 // The same frame width either way, so the highlight does not shift the row's contents.
 const char* const kPageStyle =
@@ -88,11 +96,15 @@ void CDataSheetPage::BuildRow(int row)
     r.thumbnail = MakeLabel(kThumbnailIds[row], r.slot);
     r.thumbnail->setFixedSize(kDataThumbnailWidth, kDataThumbnailHeight);
     r.thumbnail->setAlignment(Qt::AlignCenter);
+    // The date line and the comment take the room the dialog gives them in dialog units, and
+    // more where their text needs it: the date line grows to its text, the comment to its lines.
+    const CDialogUnits units(font());
     r.date = MakeLabel(kDateIds[row], r.slot);
-    r.date->setFixedWidth(190);
+    r.date->setMinimumSize(units.X(kDateWidth), units.Y(kDateHeight));
+    r.date->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     r.comment = MakeLabel(kCommentIds[row], r.slot);
-    r.comment->setFixedWidth(170);
-    r.comment->setFixedHeight(r.comment->fontMetrics().lineSpacing() * 3);
+    r.comment->setFixedWidth(units.X(kCommentWidth));
+    r.comment->setMinimumHeight(units.Y(kCommentHeight));
     r.comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     r.comment->setWordWrap(true);
 
@@ -130,7 +142,9 @@ void CDataSheetPage::Refresh()
         r.data = m_sheet.Row(m_page, row);
         r.thumbnail->setPixmap(ThumbnailPixmap(r.data.thumbnail));
         r.date->setText(QStringFromCp932(r.data.dateText));
-        r.comment->setText(QStringFromCp932(r.data.comment));
+        r.comment->setText(QStringFromCp932(r.data.shownComment));
+        const int least = CDialogUnits(font()).Y(kCommentHeight);
+        r.comment->setMinimumHeight(std::max(least, r.comment->heightForWidth(r.comment->maximumWidth())));
         r.edit->setEnabled(r.data.editEnabled);
     }
 }

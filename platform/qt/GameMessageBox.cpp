@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 
 #include "platform/GameWindow.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtText.h"
 
 namespace plat {
@@ -61,6 +62,8 @@ int ShowGameMessageBox(QWidget* parent, const QString& caption, const char* text
     const QMessageBox::StandardButtons buttons = ButtonsOf(type);
     QMessageBox box(IconOf(type), caption, QStringFromCp932(textCp932 != nullptr ? textCp932 : ""), buttons,
                     parent);
+    // The box sizes itself to its text when it is shown, through its layout.
+    FitWindowToTitle(&box);
     // The first button is the default, as it was for the original boxes.
     box.setDefaultButton(buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes);
 

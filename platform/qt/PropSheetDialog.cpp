@@ -24,11 +24,13 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include "platform/Clock.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtText.h"
 
 namespace plat {
@@ -39,6 +41,20 @@ namespace {
 constexpr int kMinPageWidth = 420;
 constexpr int kMinPageHeight = 360;
 constexpr int kPageMargin = 8;
+
+// Pages give their layout in pixels of a dialog font whose average character is 6 x 12 pixels
+// (a dialog unit and a half); the sheet scales it to the font it draws in.
+constexpr int kLayoutCharWidth = 6;
+constexpr int kLayoutCharHeight = 12;
+
+int ScaleX(const CDialogUnits& units, int x) { return x * units.CharWidth() / kLayoutCharWidth; }
+int ScaleY(const CDialogUnits& units, int y) { return y * units.CharHeight() / kLayoutCharHeight; }
+
+QRect PixelRect(const CDialogUnits& units, const PageRect& rect)
+{
+    const int left = ScaleX(units, rect.x), top = ScaleY(units, rect.y);
+    return QRect(left, top, ScaleX(units, rect.x + rect.w) - left, ScaleY(units, rect.y + rect.h) - top);
+}
 
 uint32_t ToRgb(const QColor& colour)
 {
@@ -84,14 +100,14 @@ std::vector<int> SelectedRows(const QListWidget* list)
 // One page of the sheet: its controls as widgets, and the page's host while it is shown.
 class CPropPageView : public QWidget, public IPropPageHost {
 public:
-    CPropPageView(IPropPage& page, QWidget* parent) : QWidget(parent), m_page(page)
+    CPropPageView(IPropPage& page, QWidget* parent) : QWidget(parent), m_page(page), m_units(font())
     {
         int width = kMinPageWidth, height = kMinPageHeight;
         for (const PageCtlDef& def : page.Controls()) {
             width = std::max(width, def.rect.x + def.rect.w + kPageMargin);
             height = std::max(height, def.rect.y + def.rect.h + kPageMargin);
         }
-        setMinimumSize(width, height);
+        setMinimumSize(ScaleX(m_units, width), ScaleY(m_units, height));
     }
 
     ~CPropPageView() override { StopAllTimers(); }
@@ -274,7 +290,10 @@ private:
         }
         if (widget == nullptr) return;
         widget->setObjectName(QString::number(id));
-        widget->setGeometry(def.rect.x, def.rect.y, def.rect.w, def.rect.h);
+        widget->setGeometry(PixelRect(m_units, def.rect));
+        // Pages are built once the sheet is on the screen, where a new child stays hidden until
+        // it is shown; the page's state hides what it keeps hidden.
+        widget->show();
         m_controls[id] = Control{def.kind, widget, def.text};
     }
 
@@ -364,6 +383,7 @@ private:
     }
 
     IPropPage& m_page;
+    const CDialogUnits m_units;
     std::map<int, Control> m_controls;
     std::map<int, int> m_timers;   // page timer id -> Qt timer id
     bool m_built = false;
@@ -377,6 +397,9 @@ public:
     {
         setWindowTitle(QStringFromCp932(sheet.Caption()));
         m_tabs = new QTabWidget(this);
+        // Every tab in sight: the sheet grows to its tabs rather than scroll them.
+        m_tabs->tabBar()->setUsesScrollButtons(false);
+        m_tabs->tabBar()->setElideMode(Qt::ElideNone);
         for (int index = 0; index < sheet.PageCount(); ++index) {
             IPropPage& page = sheet.Page(index);
             auto* view = new CPropPageView(page, m_tabs);
@@ -401,6 +424,7 @@ public:
         layout->addWidget(m_tabs);
         layout->addLayout(buttons);
 
+        FitWindowToTitle(this);
         if (!m_views.empty()) m_views.front()->Build();
         connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
             if (index >= 0 && static_cast<size_t>(index) < m_views.size()) m_views[static_cast<size_t>(index)]->Build();

@@ -7,9 +7,13 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,11 +30,13 @@
 #include "engine/screens/MesWnd.h"
 #include "engine/script/SndPack.h"
 #include "engine/script/SptCtrl.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
 #include "platform/qt/QtGameWindow.h"
 #include "tests/engine/SampleGameFiles.h"
 #include "tests/engine/qt/TempFolderQtAppPlatform.h"
 #include "tests/platform/qt/ModalRun.h"
+#include "tests/platform/qt/WidgetFit.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
@@ -248,6 +254,79 @@ TEST_F(ConfigSheetQtTest, CancelFromTheMessageWindowButtonChangesNothing)
     EXPECT_EQ(testsupport::ReadFile(dir.HostOf("after.inf").c_str()), testsupport::ReadFile(dir.HostOf("before.inf").c_str()));
     // The game goes on waiting for the click at its message.
     EXPECT_TRUE(AtClickWait());
+    app.ExitInstance();
+}
+
+// What a player sees of each page when its tab is opened: the controls named by id or by caption
+// are on the screen, the hidden ones are not, and no text is cut.
+struct PageSight {
+    int page;
+    std::vector<std::string> shown;   // control ids, or captions (UTF-8) of controls without an id of their own
+    std::vector<int> hidden;
+};
+
+const PageSight kPageSights[] = {
+    {0, {u8"ウィンドウ背景", "1236", "1237", "1238", "1231", u8"R", u8"G", u8"B", u8"透明度", "1239", "1240"},
+     {1232, 1233, 1234, 1235, 1241}},
+    {1, {u8"表示速度", "1010", "1204", "1205", "1202", "1210", u8"Auto速度", "1020", "1206", "1207", "1203", u8"文字色",
+         "1199", u8"R", u8"G", u8"B", "1151", "1152", "1153", "1208", "1161", "1200"},
+     {}},
+    {2, {u8"フォントリスト(&F)", "1000", u8"スタイル", "1006", "1007", "1008", "1009", "1004", u8"サンプル", "1001", "1002"}, {}},
+    {3, {"1009", "1003", "1006", "1005", "1007", "1000", "1001", "1002", "1038", "1039", "1040", "1041", "1042",
+         "1043", "1044", "1045", "1008", "1004", "1203", u8"キャラごとの設定", "1199", "1212", "1213", "1216", "1201",
+         "1202", "1129"},
+     {}},
+    {4, {"1013", "1219", "1218", "1220", "1216", "1011", "1012", "1132", "1133", "1134", "1136", "1137", "1138",
+         "1242", "1221", "1222", "1141", "1142", "1179", "1180", "1182", "1135", "1139"},
+     {1140}},
+    {5, {"1000", "1001"}, {}},
+};
+
+QString CaptionOf(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget)) return group->title();
+    return QString();
+}
+
+TEST_F(ConfigSheetQtTest, EveryPageShowsItsControlsWholeAndEveryTabIsInSight)
+{
+    StartGame();
+    QAction* menuItem = Window()->findChild<QAction*>(QStringLiteral("cmd%1").arg(kuv::CMD_CONFIG));
+    ASSERT_NE(menuItem, nullptr);
+    RunSheet([&] { menuItem->trigger(); },
+             [&](QDialog& dialog) {
+                 auto* tabs = dialog.findChild<QTabWidget*>();
+                 EXPECT_TRUE(testsupport::TabsFit(tabs))
+                     << tabs->tabBar()->sizeHint().width() << " > " << tabs->tabBar()->width();
+                 EXPECT_GE(dialog.width(), plat::WidthForTitle(dialog.windowTitle()));
+                 for (const PageSight& sight : kPageSights) {
+                     SCOPED_TRACE(sight.page);
+                     QWidget* page = ShowPage(dialog, sight.page);
+                     QCoreApplication::processEvents();
+                     ASSERT_TRUE(page->isVisible());
+                     const QList<QWidget*> controls = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+                     for (const std::string& name : sight.shown) {
+                         const QString wanted = QString::fromUtf8(name.c_str());
+                         bool idName = false;
+                         wanted.toInt(&idName);
+                         bool seen = false;
+                         for (const QWidget* control : controls) {
+                             const bool match = idName ? control->objectName() == wanted : CaptionOf(control) == wanted;
+                             if (match && control->isVisible()) seen = true;
+                         }
+                         EXPECT_TRUE(seen) << wanted.toStdString();
+                     }
+                     for (int id : sight.hidden) {
+                         const QWidget* control = page->findChild<QWidget*>(QString::number(id));
+                         ASSERT_NE(control, nullptr) << id;
+                         EXPECT_FALSE(control->isVisible()) << id;
+                     }
+                     for (const std::string& cut : testsupport::CutTexts(page)) ADD_FAILURE() << cut;
+                 }
+                 QTest::mouseClick(SheetButton(dialog, QString::fromUtf8(u8"キャンセル")), Qt::LeftButton);
+             });
     app.ExitInstance();
 }
 

@@ -217,6 +217,29 @@ TEST_F(DataSheetTest, RowShowsTheSlotsTimeTitleCommentAndThumbnail)
     EXPECT_EQ(sheet.FirstPage(), 1);
 }
 
+TEST_F(DataSheetTest, RowShowsTheCommentsLineBreakMarkupAsLineFeedsAndKeepsTheStoredComment)
+{
+    struct Case {
+        std::string stored;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"first\\nsecond", "first\nsecond"},
+        {"first\\Nsecond\\n", "first\nsecond\n"},
+        {"auto\nfirst\\nsecond", "auto\nfirst\nsecond"},   // a real line feed stays one
+        {"\x83\x5cn", "\x83\x5cn"},                         // "ソ" then n: its trail byte is no backslash
+        {"back\\slash", "back\\slash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteSave(3, MakeSave(Time(2024, 3, 7, 9, 5, 2), "t", c.stored));
+        CDataSheet sheet("LOAD", CDataSheet::MODE_LOAD, slots, writer, false, false);
+        const plat::DataSheetRow shown = sheet.Row(0, 3);
+        EXPECT_EQ(shown.shownComment, c.shown);
+        EXPECT_EQ(shown.comment, c.stored);
+    }
+}
+
 TEST_F(DataSheetTest, RowWithMissingBlocksShowsWhatCanBeRead)
 {
     kuv::SAVE_SLOT noTime = MakeSave(Time(2024, 1, 1, 0, 0, 0), "only the title", "kept");

@@ -1,7 +1,9 @@
 #include "installer/ui/UninstallDialogs.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "installer/ui/DialogText.h"
+#include "installer/ui/ShortcutDlg.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
+#include "tests/platform/qt/WidgetFit.h"
 
 namespace {
 
@@ -32,6 +37,26 @@ void WhenShown(QDialog& dialog, std::function<void()> action)
         action();
     });
     timer->start(10);
+}
+
+// Narrow dialogs are as wide as their titles need and show their texts whole.
+TEST(UninstallDlgTest, NarrowDialogsFitTheirTitlesAndTexts)
+{
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<inst::CUninstallDlg>());
+    dialogs.push_back(std::make_unique<inst::CShortcutDlg>());
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog->width(), plat::WidthForTitle(dialog->windowTitle()));
+        for (const std::string& cut : testsupport::CutTexts(dialog.get())) ADD_FAILURE() << cut;
+        // A new title is fitted too.
+        dialog->setWindowTitle(dialog->windowTitle() + dialog->windowTitle());
+        QApplication::processEvents();
+        EXPECT_GE(dialog->width(), plat::WidthForTitle(dialog->windowTitle()));
+        dialog->hide();
+    }
 }
 
 TEST(UninstallDlgTest, TheDeleteSavesBoxStartsUncheckedAndItsStateIsKeptOnOk)

@@ -27,8 +27,10 @@
 
 #include "platform/GameWindow.h"
 #include "platform/TextCodec.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/GameMessageBox.h"
 #include "tests/platform/qt/ModalRun.h"
+#include "tests/platform/qt/WidgetFit.h"
 
 namespace {
 
@@ -36,8 +38,8 @@ namespace {
 class FakeSheet : public plat::IDataSheet {
 public:
     std::string Caption() const override { return "SAVE"; }
-    int PageCount() const override { return 3; }
-    std::string PageText(int page) const override { return page < 2 ? "Page  " + std::to_string(page + 1) : "Quick"; }
+    int PageCount() const override { return static_cast<int>(pageTexts.size()); }
+    std::string PageText(int page) const override { return pageTexts[static_cast<size_t>(page)]; }
     int FirstPage() const override { return 1; }
     std::string CloseText() const override { return "閉じる"; }
 
@@ -60,7 +62,7 @@ public:
     {
         calls.push_back("edit " + std::to_string(page) + " " + std::to_string(row));
         edited = comment;
-        if (editStores) rows[{page, row}].comment = comment;
+        if (editStores) rows[{page, row}].comment = rows[{page, row}].shownComment = comment;
         return editStores;
     }
     bool OnGestureTick(bool rightButtonDown) override
@@ -70,6 +72,7 @@ public:
     }
     void OnClosed(int page) override { calls.push_back("closed " + std::to_string(page)); }
 
+    std::vector<std::string> pageTexts = {"Page  1", "Page  2", "Quick"};
     std::map<std::pair<int, int>, plat::DataSheetRow> rows;
     std::function<bool(int, int, const plat::DataSheetMessage&)> onSlot = [](int, int, const auto&) { return false; };
     std::function<bool(const std::vector<bool>&)> gesture = [](const std::vector<bool>&) { return false; };
@@ -99,7 +102,7 @@ FakeSheet MakeSheet()
     saved.hasSave = true;
     saved.thumbnail = PatternThumbnail();
     saved.dateText = "2024/01/02 03:04:05 テスト";
-    saved.comment = "こんにちは\n二行目";
+    saved.comment = saved.shownComment = "こんにちは\n二行目";
     saved.editEnabled = true;
     sheet.rows[{1, 0}] = saved;
     return sheet;
@@ -173,6 +176,47 @@ TEST(DataSheetDialogTest, ShowsTabsRowsAndThumbnailAndReadsPagesWhenShown)
         QTest::mouseClick(buttons[0], Qt::LeftButton);
     });
     EXPECT_EQ(sheet.calls, (std::vector<std::string>{"closed 0"}));
+}
+
+TEST(DataSheetDialogTest, EveryTabIsInSightAndEveryRowShowsItsDateAndCommentWhole)
+{
+    struct Case {
+        const char* mode;
+        std::vector<std::string> extraTabs;
+    };
+    const Case cases[] = {{"save", {}}, {"load", {"Quick", "Auto"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FakeSheet sheet;
+        sheet.pageTexts.clear();
+        for (int page = 1; page <= 10; ++page) sheet.pageTexts.push_back(page < 10 ? "Page  " + std::to_string(page) : "Page 10");
+        for (const std::string& tab : c.extraTabs) sheet.pageTexts.push_back(tab);
+        plat::DataSheetRow saved;
+        saved.hasSave = true;
+        saved.thumbnail = PatternThumbnail();
+        saved.dateText = "2026/12/18 07:37:23 サンプルゲーム";
+        saved.comment = "－前回終了時のデータ－\nミオ：一行目です。\\n二行目です。\\n三行目";
+        saved.shownComment = "－前回終了時のデータ－\nミオ：一行目です。\n二行目です。\n三行目";
+        saved.editEnabled = true;
+        for (int page = 0; page < sheet.PageCount(); ++page)
+            for (int row = 0; row < plat::kDataSheetRows; row += 3) sheet.rows[{page, row}] = saved;
+        RunSheet(sheet, [&](QDialog& dialog) {
+            auto* tabs = dialog.findChild<QTabWidget*>();
+            EXPECT_TRUE(testsupport::TabsFit(tabs)) << tabs->tabBar()->sizeHint().width() << " > " << tabs->tabBar()->width();
+            EXPECT_GE(dialog.width(), plat::WidthForTitle(dialog.windowTitle()));
+            for (int page = 0; page < tabs->count(); ++page) {
+                SCOPED_TRACE(page);
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                QWidget* shown = CurrentPage(dialog);
+                for (const char* id : {"1069", "1070", "1071", "1074", "1101", "1128", "1120", "1097", "1098", "1099"})
+                    EXPECT_TRUE(Control<QWidget>(shown, id)->isVisible()) << id;
+                EXPECT_EQ(Control<QLabel>(shown, "1074")->text().count(QLatin1Char('\n')), 3);
+                for (const std::string& cut : testsupport::CutTexts(shown)) ADD_FAILURE() << cut;
+            }
+            dialog.reject();
+        });
+    }
 }
 
 TEST(DataSheetDialogTest, SlotClickAsksThroughTheBoxAndClosesOnlyWhenTheSheetSaysSo)

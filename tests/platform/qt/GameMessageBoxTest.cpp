@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtTranslations.h"
 #include "tests/platform/qt/WindowTestSupport.h"
 
@@ -67,6 +68,24 @@ TEST(GameMessageBoxTest, TypeBitsChooseButtonsAndIconAndTheAnswerMapsBack)
         EXPECT_EQ(text, QString::fromUtf8(u8"ゲームを終了しますか？"));
         EXPECT_EQ(buttons, c.buttons) << c.type;
         EXPECT_EQ(icon, c.icon) << c.type;
+    }
+}
+
+TEST(GameMessageBoxTest, AShortQuestionStillLeavesRoomForTheWholeTitle)
+{
+    const char* const captions[] = {u8"インストールの中断の確認", u8"サンプルゲーム", u8"終了", ""};
+    for (const char* caption : captions) {
+        int width = 0;
+        HookScope hook([&](QMessageBox& box) {
+            box.show();
+            QApplication::processEvents();
+            width = box.width();
+            box.hide();
+            return QMessageBox::No;
+        });
+        const QString title = QString::fromUtf8(caption);
+        plat::ShowGameMessageBox(nullptr, title, "中断しますか？", plat::MB_YESNO_BUTTONS | plat::MB_ICON_QUESTION);
+        EXPECT_GE(width, plat::WidthForTitle(title)) << caption;
     }
 }
 

@@ -2,6 +2,7 @@
 // controls, the state it shows, the actions it reports, the page timers and how the sheet ends.
 // The modal dialog is played from a timer.
 #include "platform/qt/PropSheetDialog.h"
+#include "platform/qt/DialogUnits.h"
 #include "tests/platform/qt/ModalRun.h"
 
 #include <functional>
@@ -250,7 +251,11 @@ TEST(PropSheetDialogTest, BuildsEachPageWhenItsTabIsFirstShownAndShowsItsState)
         EXPECT_EQ(tabs->widget(1)->findChild<QSlider*>(QString::number(kSlider)), nullptr);
 
         QWidget* page = CurrentPage(dialog);
-        EXPECT_EQ(Control<QSlider>(page, kSlider)->geometry(), QRect(10, 40, 200, 24));
+        // Declared for a 6 x 12 pixel character, drawn in the sheet's font.
+        const plat::CDialogUnits units(page->font());
+        const int cw = units.CharWidth(), ch = units.CharHeight();
+        EXPECT_EQ(Control<QSlider>(page, kSlider)->geometry(),
+                  QRect(QPoint(10 * cw / 6, 40 * ch / 12), QPoint(210 * cw / 6 - 1, 64 * ch / 12 - 1)));
         EXPECT_EQ(Control<QGroupBox>(page, kGroup)->title(), U(u8"枠"));
         EXPECT_EQ(Control<QLabel>(page, kLabel)->text(), U(u8"始め"));
         EXPECT_EQ(Control<QLabel>(page, kFixedLabel)->text(), U(u8"固定"));
