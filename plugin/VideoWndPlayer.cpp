@@ -18,6 +18,7 @@
 #include "plugin/MovieArea.h"
 #include "plugin/MovieVolume.h"
 #include "plugin/MovieWidget.h"
+#include "plugin/MpvRelease.h"
 #include "plugin/MpvSetup.h"
 
 namespace vidplay {
@@ -159,16 +160,13 @@ void CVideoWndPlayer::Close()
 {
     m_playing = false;
     // Both callbacks are switched off under libmpv's locks before the objects they reach go.
-    if (m_render != nullptr) {
-        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        mpv_render_context_free(m_render);
-        m_render = nullptr;
-    }
-    if (m_mpv != nullptr) {
-        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-        mpv_terminate_destroy(m_mpv);
-        m_mpv = nullptr;
-    }
+    // libmpv's own release waits for its audio output, which a sound server that stopped
+    // answering holds: it runs elsewhere.
+    if (m_render != nullptr) mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    if (m_mpv != nullptr) mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    ReleaseMpvInBackground(m_mpv, m_render);
+    m_render = nullptr;
+    m_mpv = nullptr;
     m_bridge.reset();   // drops its posted calls and leaves the surface's filters
     if (m_widget) {
         // Later, not now: Close may run inside an input handler that Qt is still delivering to
@@ -185,8 +183,9 @@ void CVideoWndPlayer::Close()
 void CVideoWndPlayer::Stop()
 {
     if (!m_playing) return;
+    // Not waited for: the core may be busy closing an audio output that does not answer.
     const char* command[] = {"stop", nullptr};
-    mpv_command(m_mpv, command);
+    mpv_command_async(m_mpv, 0, command);
     m_playing = false;
 }
 
