@@ -67,8 +67,8 @@ public:
     // 1 when IsPlaying is false, else 0.
     virtual int32_t IsStopped() = 0;
     // Sets the volume in percent (0-100, outside values clamped) so that a movie sounds as loud
-    // as the game's music at the same settings. 0 when set or when no movie is open; otherwise
-    // a non-zero error code.
+    // as the game's music at the same settings. 0 when set (or queued to be set at once) or when
+    // no movie is open; otherwise a non-zero error code. Never waits for the sound device.
     virtual int32_t SetVolume(int32_t percent) = 0;
 };
 

@@ -183,7 +183,7 @@ void CVideoWndPlayer::Close()
 void CVideoWndPlayer::Stop()
 {
     if (!m_playing) return;
-    // Not waited for: the core may be busy closing an audio output that does not answer.
+    // Not waited for: the core may be busy with an audio output that does not answer.
     const char* command[] = {"stop", nullptr};
     mpv_command_async(m_mpv, 0, command);
     m_playing = false;
@@ -193,14 +193,16 @@ void CVideoWndPlayer::Pause(bool pause)
 {
     if (!m_playing) return;
     int flag = pause ? 1 : 0;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 int32_t CVideoWndPlayer::SetVolume(int32_t percent)
 {
     if (m_mpv == nullptr) return 0;
     double volume = MpvVolumeFromPercent(percent);
-    const int result = mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &volume);
+    // Queued, not waited for: the audio output applies it and waits for the sound server's
+    // answer.
+    const int result = mpv_set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &volume);
     return result < 0 ? result : 0;
 }
 

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <xcb/xcb.h>
 
+#include "engine/BuildSettings.h"
 #include "tests/engine/main/ProgramRun.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/VirtualXServer.h"
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testsupport::ProgramRun;
 
-enum class Action { kSigterm, kCloseWindow, kClick };
+enum class Action { kSigterm, kCloseWindow, kClick, kFocusAwayAndClick };
 
 struct MovieCase {
     const char* name;
@@ -44,6 +45,8 @@ const MovieCase kCases[] = {
     {"SigtermWithSound", true, Action::kSigterm},
     {"CloseWithSound", true, Action::kCloseWindow},
     {"ClickWithSound", true, Action::kClick},
+    // Losing the focus turns the movie down.
+    {"FocusAwayAndClickWithSound", true, Action::kFocusAwayAndClick},
     {"ClickWithoutSound", false, Action::kClick},
 };
 
@@ -79,6 +82,13 @@ public:
         }
         std::free(tree);
         return found;
+    }
+
+    // The keyboard focus goes to the desktop, as when the player turns to another window.
+    void FocusAway()
+    {
+        xcb_set_input_focus(m_c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+        xcb_flush(m_c);
     }
 
     // What the window's close button sends.
@@ -136,6 +146,7 @@ class KuvProgramMovieSoundTest : public ::testing::TestWithParam<MovieCase> {};
 
 TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNextStep)
 {
+    if (!IsVideoEnabled()) GTEST_SKIP() << "this edition plays no movies";
     const MovieCase& c = GetParam();
     testsupport::VirtualXServer x("1024x768x24");
     if (!x.Installed()) GTEST_SKIP() << "Xvfb is not installed";
@@ -178,6 +189,10 @@ TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNext
     switch (c.action) {
     case Action::kSigterm: ASSERT_EQ(::kill(run.pid, SIGTERM), 0); break;
     case Action::kCloseWindow: windows.AskToClose(window); break;
+    case Action::kFocusAwayAndClick:
+        windows.FocusAway();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        [[fallthrough]];
     case Action::kClick: {
         const auto clicked = Clock::now();
         ASSERT_EQ(testsupport::RunOnDisplay(testsupport::FindOnPath("xdotool"),
@@ -194,8 +209,16 @@ TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNext
     }
     }
 
-    const int status = testsupport::WaitFor(run.pid, std::chrono::seconds(5));
-    ASSERT_NE(status, -1) << "still running 5 s after the quit";
+    const auto quit = Clock::now();
+    int status = testsupport::WaitFor(run.pid, std::chrono::seconds(5));
+    if (status == -1) {
+        // How long it is held, for the failure's message.
+        status = testsupport::WaitFor(run.pid, std::chrono::seconds(10));
+        if (status != -1) run.pid = -1;
+        const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - quit);
+        FAIL() << "still running 5 s after the quit; " << (status == -1 ? "still running after " : "ended after ")
+               << held.count() << " ms";
+    }
     run.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_TRUE(fs::exists(run.game / "config.inf")) << "the settings were not written at exit";
