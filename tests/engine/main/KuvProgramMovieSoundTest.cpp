@@ -186,6 +186,7 @@ TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNext
 
     pulse.Freeze();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    fs::file_time_type savedBefore = fs::file_time_type::min();
     switch (c.action) {
     case Action::kSigterm: ASSERT_EQ(::kill(run.pid, SIGTERM), 0); break;
     case Action::kCloseWindow: windows.AskToClose(window); break;
@@ -194,16 +195,20 @@ TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNext
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         [[fallthrough]];
     case Action::kClick: {
-        const auto clicked = Clock::now();
         ASSERT_EQ(testsupport::RunOnDisplay(testsupport::FindOnPath("xdotool"),
                                             {"mousemove", "--window", std::to_string(window), "400", "300", "click", "1"},
                                             x.Display()),
                   0);
+        // From the moment the click is with the X server.
+        const auto clicked = Clock::now();
         ASSERT_TRUE(WaitUntil(std::chrono::seconds(5), [&] { return fs::exists(systemSave); }))
             << "the script did not go on after the click";
         const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clicked);
         EXPECT_LT(after.count(), 1000) << "the script went on " << after.count() << " ms after the click";
-        fs::remove(systemSave);
+        // Left in place (the program may still be looking at what it wrote); the exit writes it
+        // again.
+        savedBefore = fs::last_write_time(systemSave);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
         break;
     }
@@ -222,7 +227,8 @@ TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNext
     run.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_TRUE(fs::exists(run.game / "config.inf")) << "the settings were not written at exit";
-    EXPECT_TRUE(fs::exists(systemSave)) << "the system save was not written at exit";
+    EXPECT_TRUE(fs::exists(systemSave) && fs::last_write_time(systemSave) > savedBefore)
+        << "the system save was not written at exit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Movies, KuvProgramMovieSoundTest, ::testing::ValuesIn(kCases),
