@@ -19,7 +19,8 @@ bool CMovCtrl::Initialize(const char* path)
     }
     if (m_players > 0 || !WaitForReleases(0)) {
         if (m_boundPath == path && m_pCreateInstance != nullptr) return true;
-        WriteErrLog("CMovCtrl::Initialize(){ %s: players of %s still alive }\n", path, m_boundPath.c_str());
+        WriteErrLog("CMovCtrl::Initialize(){ %s: players of %s still alive or being released }\n", path,
+                    m_boundPath.c_str());
         return false;
     }
     Free();

@@ -17,7 +17,8 @@ public:
 
     // Binds the library (a logical name; "X.dll" is also tried as "X.so") and its exports; false,
     // with a log line, when it cannot be loaded or lacks an export. While players of the bound
-    // library are alive the same name keeps it as it is and another name is refused.
+    // library are alive or being released the same name keeps it as it is and another name is
+    // refused.
     bool Initialize(const char* path) override;
     // Forgets the exports and unloads the library; refused while players are alive (logged) or
     // still being released.
