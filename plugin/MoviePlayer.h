@@ -1,5 +1,5 @@
 // The contract of a movie plug-in ("VIDPLAY.so", or any library that takes its place), shared by
-// the engine and the plug-in. The engine loads the library at run time, looks up the two exports
+// the engine and the plug-in. The engine loads the library at run time, looks up the exports
 // below and drives each player object through its table of virtual operations only. Plain C++
 // ABI: fixed-width types, no Qt types, no exceptions across it; both sides are built with the
 // same compiler ABI (the Itanium C++ ABI of g++ and clang).
@@ -67,8 +67,8 @@ public:
     // 1 when IsPlaying is false, else 0.
     virtual int32_t IsStopped() = 0;
     // Sets the volume in percent (0-100, outside values clamped) so that a movie sounds as loud
-    // as the game's music at the same settings. 0 when set or when no movie is open; otherwise
-    // a non-zero error code.
+    // as the game's music at the same settings. 0 when set (or queued to be set at once) or when
+    // no movie is open; otherwise a non-zero error code. Never waits for the sound device.
     virtual int32_t SetVolume(int32_t percent) = 0;
 };
 
@@ -78,6 +78,13 @@ using MovieCreateInstanceProc = IMovieCtrl* (*)();
 using MovieReleaseInstanceProc = void (*)(IMovieCtrl* player);
 constexpr const char kMovieCreateInstanceName[] = "CreateInstance";
 constexpr const char kMovieReleaseInstanceName[] = "ReleaseInstance";
+// Optional. A library may let go of what a closed or released player held after Close and
+// ReleaseInstance have returned, on threads that run its code. WaitForReleases waits up to
+// withinMs for that and returns 1 when nothing is left, else 0: until then the library must stay
+// loaded, and a program that ends skips its exit handlers. Without the export every release is
+// over when the call returns.
+using MovieWaitForReleasesProc = int32_t (*)(uint32_t withinMs);
+constexpr const char kMovieWaitForReleasesName[] = "WaitForReleases";
 
 // The game surface's dynamic property that holds the picture's size in game pixels (a QSize).
 constexpr const char kMovieParentPictureSize[] = "kuvPictureSize";

@@ -18,6 +18,7 @@
 #include "plugin/MovieArea.h"
 #include "plugin/MovieVolume.h"
 #include "plugin/MovieWidget.h"
+#include "plugin/MpvRelease.h"
 #include "plugin/MpvSetup.h"
 
 namespace vidplay {
@@ -159,16 +160,13 @@ void CVideoWndPlayer::Close()
 {
     m_playing = false;
     // Both callbacks are switched off under libmpv's locks before the objects they reach go.
-    if (m_render != nullptr) {
-        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        mpv_render_context_free(m_render);
-        m_render = nullptr;
-    }
-    if (m_mpv != nullptr) {
-        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-        mpv_terminate_destroy(m_mpv);
-        m_mpv = nullptr;
-    }
+    // libmpv's own release waits for its audio output, which a sound server that stopped
+    // answering holds: it runs elsewhere.
+    if (m_render != nullptr) mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    if (m_mpv != nullptr) mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    ReleaseMpvInBackground(m_mpv, m_render);
+    m_render = nullptr;
+    m_mpv = nullptr;
     m_bridge.reset();   // drops its posted calls and leaves the surface's filters
     if (m_widget) {
         // Later, not now: Close may run inside an input handler that Qt is still delivering to
@@ -185,8 +183,9 @@ void CVideoWndPlayer::Close()
 void CVideoWndPlayer::Stop()
 {
     if (!m_playing) return;
+    // Not waited for: the core may be busy with an audio output that does not answer.
     const char* command[] = {"stop", nullptr};
-    mpv_command(m_mpv, command);
+    mpv_command_async(m_mpv, 0, command);
     m_playing = false;
 }
 
@@ -194,14 +193,16 @@ void CVideoWndPlayer::Pause(bool pause)
 {
     if (!m_playing) return;
     int flag = pause ? 1 : 0;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 int32_t CVideoWndPlayer::SetVolume(int32_t percent)
 {
     if (m_mpv == nullptr) return 0;
     double volume = MpvVolumeFromPercent(percent);
-    const int result = mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &volume);
+    // Queued, not waited for: the audio output applies it and waits for the sound server's
+    // answer.
+    const int result = mpv_set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &volume);
     return result < 0 ? result : 0;
 }
 

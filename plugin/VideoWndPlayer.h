@@ -3,7 +3,9 @@
 //
 // Threads: libmpv calls the wakeup and render-update callbacks on its own threads; they only
 // post a call to the GUI thread (through m_bridge), which drains libmpv's events and renders.
-// Close stops both callbacks (under libmpv's own locks) before anything they reach goes away.
+// Close stops both callbacks (under libmpv's own locks) before anything they reach goes away,
+// and leaves libmpv's release to a thread of its own (MpvRelease.h): nothing on the GUI thread
+// waits for it.
 //
 // Each player keeps its own state (no table shared between players), so two players on one
 // surface are independent.

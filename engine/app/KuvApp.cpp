@@ -296,6 +296,7 @@ int CKuvApp::ExitInstance()
     m_ownsInstance = false;
     if (m_messageSink != nullptr && GetMessageSink() == m_messageSink.get()) SetMessageSink(m_replacedSink);
     m_messageSink.reset();
+    FinishMovieReleases();
     return 0;
 }
 

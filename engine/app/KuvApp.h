@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <list>
@@ -353,6 +354,9 @@ public:
     // Null in editions without movies.
     CMovCtrl* GetMovCtrl() const { return m_movCtrl.get(); }
     size_t GetMovieCount() const { return m_movies.size(); }
+    // After ExitInstance: a movie library still lets go of a released player (its sound server
+    // stopped answering). Its threads still run, so the program ends without its exit handlers.
+    bool MoviesStillReleasing() const { return m_moviesStillReleasing; }
 
     // Set when a start-up step found that the system save may be written at exit (it was read,
     // or there was none). Exit never overwrites a save it could not read or did not read.
@@ -499,6 +503,8 @@ private:
     std::vector<IMovieCtrl*> m_movies;
     std::array<uint8_t, 4> m_menuBeforeMovie{};
     RECT m_movieArea{0, 0, 0, 0};
+    std::chrono::steady_clock::time_point m_moviesReleasedAt{};
+    bool m_moviesStillReleasing = false;
     bool ChooseMovieFile(const char* name, std::string& path) const;
     // The movie flag and the greyed menus while movies play, and their end.
     void BeginMovieState(const RECT& area);
@@ -507,6 +513,10 @@ private:
     void PollMovies();
     // At exit: every player stopped and released, then the library.
     void ReleaseMovies();
+    // At the end of the exit: gives the players' releases up to a second and a half from
+    // ReleaseMovies, then lets the library go; MoviesStillReleasing tells whether they were not
+    // over.
+    void FinishMovieReleases();
     // The movie's volume now: bgm_volume with the window's focus, else 0.
     int32_t FocusedMovieVolume() const;
     // Presents the dirty area around the movie, which shows its own picture there.

@@ -6,9 +6,9 @@ namespace kuv {
 
 CMovCtrl::~CMovCtrl()
 {
-    // Players still alive here were leaked by their owner; unloading would pull their code away,
-    // so the library stays with them.
-    if (m_players == 0) Free();
+    // Players still alive here were leaked by their owner, and released ones may still be letting
+    // go; unloading would pull their code away, so the library stays with them.
+    if (m_players == 0 && WaitForReleases(0)) Free();
 }
 
 bool CMovCtrl::Initialize(const char* path)
@@ -17,9 +17,10 @@ bool CMovCtrl::Initialize(const char* path)
         WriteErrLog("CMovCtrl::Initialize(){ pDLLFName == NULL }\n");
         return false;
     }
-    if (m_players > 0) {
+    if (m_players > 0 || !WaitForReleases(0)) {
         if (m_boundPath == path && m_pCreateInstance != nullptr) return true;
-        WriteErrLog("CMovCtrl::Initialize(){ %s: players of %s still alive }\n", path, m_boundPath.c_str());
+        WriteErrLog("CMovCtrl::Initialize(){ %s: players of %s still alive or being released }\n", path,
+                    m_boundPath.c_str());
         return false;
     }
     Free();
@@ -41,6 +42,7 @@ bool CMovCtrl::Initialize(const char* path)
     }
     m_pCreateInstance = reinterpret_cast<MovieCreateInstanceProc>(create);
     m_pReleaseInstance = reinterpret_cast<MovieReleaseInstanceProc>(release);
+    m_pWaitForReleases = reinterpret_cast<MovieWaitForReleasesProc>(GetProcAdd(kMovieWaitForReleasesName));
     m_boundPath = path;
     return true;
 }
@@ -51,8 +53,11 @@ void CMovCtrl::Free()
         WriteErrLog("CMovCtrl::Free(){ %d players still alive }\n", m_players);
         return;
     }
+    // Not an error: a release may take a moment after the last player went.
+    if (!WaitForReleases(0)) return;
     m_pCreateInstance = nullptr;
     m_pReleaseInstance = nullptr;
+    m_pWaitForReleases = nullptr;
     m_boundPath.clear();
     CLibBase::Release();
 }
@@ -77,6 +82,11 @@ void CMovCtrl::Delete(IMovieCtrl* player)
     if (player == nullptr || m_pReleaseInstance == nullptr) return;
     m_pReleaseInstance(player);
     --m_players;
+}
+
+bool CMovCtrl::WaitForReleases(uint32_t withinMs) const
+{
+    return m_pWaitForReleases == nullptr || m_pWaitForReleases(withinMs) != 0;
 }
 
 }  // namespace kuv

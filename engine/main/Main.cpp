@@ -62,7 +62,8 @@ int main(int argc, char** argv)
     // sound output: the destructors would wait for it, and exit handlers run under it. What has to
     // be written (settings, system save, registry, error log) was written by ExitInstance, so
     // the program ends here without them.
-    if (platform.SoundStillClosing()) {
+    // The same holds for a movie whose release still waits on that server.
+    if (platform.SoundStillClosing() || kuv::g_Kuv.MoviesStillReleasing()) {
         std::fflush(nullptr);
         _exit(result);
     }

@@ -41,8 +41,8 @@ TEST(MovieVolumeTest, PercentBecomesTheMusicsLoudnessOnLibmpvsScale)
     }
 }
 
-// The value libmpv holds after Play and after SetVolume (a player of the static build, which
-// can read it back).
+// The value libmpv holds after Play and soon after SetVolume (a player of the static build,
+// which can read it back).
 TEST(MovieVolumeTest, LibmpvHoldsTheMappedVolume)
 {
     RecordingEvents events;
@@ -56,10 +56,12 @@ TEST(MovieVolumeTest, LibmpvHoldsTheMappedVolume)
     ASSERT_TRUE(player.Play(&info));
     EXPECT_NEAR(player.AppliedVolume(), 76.64, 0.01);
 
+    // A change is queued, not waited for (the audio output may wait on its sound server).
     for (const VolumeCase& c : kVolumes) {
         SCOPED_TRACE(c.percent);
         EXPECT_EQ(player.SetVolume(c.percent), 0);
-        EXPECT_NEAR(player.AppliedVolume(), c.mpvVolume, 0.01);
+        EXPECT_TRUE(WaitFor([&] { return std::abs(player.AppliedVolume() - c.mpvVolume) < 0.01; }, 2000))
+            << player.AppliedVolume();
     }
     player.Close();
     EXPECT_EQ(player.SetVolume(50), 0) << "without a movie";

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include "tests/plugin/PluginTestSupport.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -14,5 +16,8 @@ int main(int argc, char** argv)
     std::vector<char*> args{argv[0], const_cast<char*>("-platform"), const_cast<char*>("offscreen")};
     int qtArgc = static_cast<int>(args.size());
     QApplication app(qtArgc, args.data());
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Closed players are let go of on threads of the plug-in: over before the leak check.
+    plugintest::WaitForReleases(10000);
+    return result;
 }

@@ -18,6 +18,7 @@ struct Plugin {
     plat::CDynLib library;
     MovieCreateInstanceProc create = nullptr;
     MovieReleaseInstanceProc release = nullptr;
+    MovieWaitForReleasesProc waitForReleases = nullptr;
 };
 
 // Loaded once for the program, by the engine's configured name: "X.dll" finds "X.so".
@@ -32,6 +33,8 @@ Plugin& LoadedPlugin()
         if (plugin.library.Load(name.c_str())) {
             plugin.create = reinterpret_cast<MovieCreateInstanceProc>(plugin.library.Symbol(kMovieCreateInstanceName));
             plugin.release = reinterpret_cast<MovieReleaseInstanceProc>(plugin.library.Symbol(kMovieReleaseInstanceName));
+            plugin.waitForReleases =
+                reinterpret_cast<MovieWaitForReleasesProc>(plugin.library.Symbol(kMovieWaitForReleasesName));
         }
     }
     return plugin;
@@ -52,6 +55,12 @@ void PlayerDeleter::operator()(IMovieCtrl* player) const { LoadedPlugin().releas
 
 MovieCreateInstanceProc CreateInstanceExport() { return LoadedPlugin().create; }
 MovieReleaseInstanceProc ReleaseInstanceExport() { return LoadedPlugin().release; }
+
+bool WaitForReleases(uint32_t withinMs)
+{
+    const Plugin& plugin = LoadedPlugin();
+    return plugin.waitForReleases != nullptr && plugin.waitForReleases(withinMs) != 0;
+}
 
 PlayerPtr NewPlayer()
 {

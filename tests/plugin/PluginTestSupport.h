@@ -30,6 +30,9 @@ PlayerPtr NewPlayer();
 // The plug-in's exports, for the tests of the exports themselves.
 MovieCreateInstanceProc CreateInstanceExport();
 MovieReleaseInstanceProc ReleaseInstanceExport();
+// The plug-in's WaitForReleases: true when the releases of closed players are over within
+// withinMs (false without the export).
+bool WaitForReleases(uint32_t withinMs);
 
 // Game input as lines: "move x,y", "down L x,y", "up R x,y", "wheel".
 class RecordingEvents : public plat::IWindowEvents {

@@ -4,6 +4,7 @@
 // the players before the window at exit.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,25 @@ TEST_F(KuvAppMovieTest, AtExitThePlayersGoBeforeTheWindow)
     EXPECT_EQ(state->calls, (std::vector<std::string>{"Stop", "Release"}));
     EXPECT_EQ(state->alive, 0);
     EXPECT_FALSE(app.GetMovCtrl() != nullptr && app.GetMovCtrl()->IsLoaded());
+    EXPECT_FALSE(app.MoviesStillReleasing());
+}
+
+// A release the library still runs at the end of the exit (its sound server stopped answering)
+// is waited for only a moment; then the program is told, and the library stays.
+TEST_F(KuvAppMovieTest, AtExitAReleaseThatDoesNotEndIsToldAfterAShortWait)
+{
+    ASSERT_TRUE(app.PlayMovie(nullptr, "op.mpg"));
+    state->callbackContext = state;
+    state->onRelease = [](void* context) { static_cast<FakeMovieState*>(context)->releasesRunning = 1; };
+    const auto started = std::chrono::steady_clock::now();
+    app.ExitInstance();
+    const auto took = std::chrono::steady_clock::now() - started;
+    state->onRelease = nullptr;
+    EXPECT_TRUE(app.MoviesStillReleasing());
+    EXPECT_LT(took, std::chrono::seconds(3));
+    ASSERT_NE(app.GetMovCtrl(), nullptr);
+    EXPECT_TRUE(app.GetMovCtrl()->IsLoaded());
+    state->releasesRunning = 0;
 }
 
 // The script's movie line: a click stops the movie and does nothing else; the script goes on

@@ -1,5 +1,5 @@
 // The movie controller alone: binding a plug-in, making and releasing players, and keeping the
-// library while players of it are alive.
+// library while players of it are alive or still being released.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,6 +78,24 @@ TEST_F(MovCtrlTest, ALivePlayerKeepsItsLibraryBound)
     ctrl.Free();
     EXPECT_FALSE(ctrl.IsLoaded());
     EXPECT_TRUE(ctrl.Initialize(Lib("Other.dll").c_str()));
+}
+
+TEST_F(MovCtrlTest, AReleaseStillRunningKeepsItsLibraryBound)
+{
+    kuv::CMovCtrl ctrl;
+    ASSERT_TRUE(ctrl.Initialize(Lib("VIDPLAY.dll").c_str()));
+    ctrl.Delete(ctrl.New());
+    state->releasesRunning = 1;
+    EXPECT_FALSE(ctrl.WaitForReleases(0));
+    ctrl.Free();
+    EXPECT_TRUE(ctrl.IsLoaded());
+    EXPECT_FALSE(ctrl.Initialize(Lib("Other.dll").c_str()));
+    EXPECT_TRUE(ctrl.Initialize(Lib("VIDPLAY.dll").c_str()));
+
+    state->releasesRunning = 0;
+    EXPECT_TRUE(ctrl.WaitForReleases(0));
+    ctrl.Free();
+    EXPECT_FALSE(ctrl.IsLoaded());
 }
 
 }  // namespace

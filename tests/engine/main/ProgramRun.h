@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +48,8 @@ struct ProgramRun {
     fs::path config = fs::path(dir.HostPath()) / "config";
     fs::path runtime = fs::path(dir.HostPath()) / "runtime";
     std::string display;   // an X display to show the window on; Qt's offscreen platform when empty
+    // Variables set after the ones above (SDL_AUDIODRIVER=dummy among them), name and value.
+    std::vector<std::pair<std::string, std::string>> environment;
     pid_t pid = -1;
 
     ProgramRun()
@@ -78,6 +82,7 @@ struct ProgramRun {
                 ::setenv("DISPLAY", display.c_str(), 1);
             }
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
             ::execl(KUV_PROGRAM_PATH, KUV_PROGRAM_PATH, static_cast<char*>(nullptr));
             ::_exit(127);
         }
