@@ -25,3 +25,6 @@ KUV_TEST_PACKAGES+=("${KUV_IDLE_BENCH_PACKAGES[@]}")
 # The window-position test runs the engine under a window manager that draws a frame (title bar
 # and border), as desktops do: where the window lands then depends on which corner is stored.
 KUV_TEST_PACKAGES+=(openbox)
+# The sound-server test runs a PulseAudio server of its own (a null sink) and asks it with pactl
+# whether the engine's music plays there before freezing it.
+KUV_TEST_PACKAGES+=(pulseaudio pulseaudio-utils)

@@ -46,6 +46,7 @@ struct ProgramRun {
     fs::path config = fs::path(dir.HostPath()) / "config";
     fs::path runtime = fs::path(dir.HostPath()) / "runtime";
     std::string display;   // an X display to show the window on; Qt's offscreen platform when empty
+    std::string soundServer;   // a PulseAudio server to play on (PULSE_SERVER); SDL's dummy driver when empty
     pid_t pid = -1;
 
     ProgramRun()
@@ -77,7 +78,12 @@ struct ProgramRun {
                 ::setenv("QT_QPA_PLATFORM", "xcb", 1);
                 ::setenv("DISPLAY", display.c_str(), 1);
             }
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (soundServer.empty()) {
+                ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            } else {
+                ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+                ::setenv("PULSE_SERVER", soundServer.c_str(), 1);
+            }
             ::execl(KUV_PROGRAM_PATH, KUV_PROGRAM_PATH, static_cast<char*>(nullptr));
             ::_exit(127);
         }

@@ -1,0 +1,60 @@
+// The Kuv program on a sound server that stops answering while its music plays: SDL's close of
+// the device then never returns, and the program still ends on a signal within the time a player
+// waits, with its settings and its system save written.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+
+#include "tests/engine/main/ProgramRun.h"
+#include "tests/support/PrivateSoundServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using testsupport::IsEmptyFolder;
+using testsupport::PrivateSoundServer;
+using testsupport::ProgramRun;
+using testsupport::WaitFor;
+
+TEST(KuvProgramSoundServerTest, ASignalEndsTheProgramWhileTheSoundServerHoldsTheDevice)
+{
+    ProgramRun run;
+    fs::create_directories(run.dir.HostPath() + "/sound");
+    PrivateSoundServer server(run.dir.HostPath() + "/sound");
+    if (!server.Installed()) GTEST_SKIP() << "pulseaudio is not installed";
+    ASSERT_TRUE(server.Ready()) << "the private sound server did not start";
+    run.soundServer = server.Address();
+    run.Start();
+    ASSERT_GT(run.pid, 0);
+
+    // The title's music plays on the server.
+    const auto limit = Clock::now() + std::chrono::seconds(20);
+    while ((IsEmptyFolder(run.runtime) || server.PlayingStreams() < 1) && Clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GE(server.PlayingStreams(), 1) << "no music reached the sound server";
+    ASSERT_EQ(WaitFor(run.pid, std::chrono::milliseconds(500)), -1) << "ended before the signal";
+
+    server.Freeze();
+    // What is written at start goes: the files must come from the exit.
+    fs::remove(run.game / "Save" / "sys.sav");
+    const auto signalled = Clock::now();
+    const int status = run.SignalAndWait(SIGTERM);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled);
+    server.Thaw();
+
+    ASSERT_NE(status, -1) << "still running 5 s after the signal";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_TRUE(fs::exists(run.game / "config.inf")) << "the settings were not written";
+    EXPECT_TRUE(fs::exists(run.game / "Save" / "sys.sav")) << "the system save was not written";
+    // The close was held by the server, and given up on after the output's wait.
+    EXPECT_GE(took.count(), 1500) << "the server did not hold the close: the test did not reach its case";
+}
+
+}  // namespace
