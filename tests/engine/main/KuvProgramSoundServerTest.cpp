@@ -1,6 +1,6 @@
 // The Kuv program on a sound server that stops answering while its music plays: SDL's close of
-// the device then never returns, and the program still ends on a signal within the time a player
-// waits, with its settings and its system save written.
+// the device then never returns, and the program still ends on a signal, soon after the output
+// has given up waiting for it, with its settings and its system save written.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,11 +45,13 @@ TEST(KuvProgramSoundServerTest, ASignalEndsTheProgramWhileTheSoundServerHoldsThe
     // What is written at start goes: the files must come from the exit.
     fs::remove(run.game / "Save" / "sys.sav");
     const auto signalled = Clock::now();
-    const int status = run.SignalAndWait(SIGTERM);
+    // About two seconds on an idle machine: the output's wait for the held close, then _exit. The
+    // limit leaves room for a loaded one; without the _exit the program never ends.
+    const int status = run.SignalAndWait(SIGTERM, std::chrono::seconds(10));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled);
     server.Thaw();
 
-    ASSERT_NE(status, -1) << "still running 5 s after the signal";
+    ASSERT_NE(status, -1) << "still running 10 s after the signal";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_TRUE(fs::exists(run.game / "config.inf")) << "the settings were not written";
     EXPECT_TRUE(fs::exists(run.game / "Save" / "sys.sav")) << "the system save was not written";

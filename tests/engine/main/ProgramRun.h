@@ -89,19 +89,19 @@ struct ProgramRun {
         }
     }
 
-    // Sends the signal and waits up to five seconds for the end; the wait status, or -1 when
-    // the program had to be killed.
-    int SignalAndWait(int signal)
+    // Sends the signal and waits up to limit (five seconds) for the end; the wait status, or -1
+    // when the program had to be killed.
+    int SignalAndWait(int signal, std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
         fs::remove(game / "config.inf");   // whatever was written at start goes
-        return StopAndWait(signal);
+        return StopAndWait(signal, limit);
     }
 
     // The same, keeping the settings the earlier starts wrote.
-    int StopAndWait(int signal)
+    int StopAndWait(int signal, std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
         if (::kill(pid, signal) != 0) return -1;
-        const int status = WaitFor(pid, std::chrono::seconds(5));
+        const int status = WaitFor(pid, limit);
         if (status != -1) pid = -1;
         return status;
     }
