@@ -24,7 +24,7 @@ class CFakeSdlDevice final : public plat::ISdlDeviceCalls {
 public:
     static constexpr const char* kFailure = "the fake device is gone";
 
-    CFakeSdlDevice() : m_openGate(true), m_closeGate(true) {}
+    CFakeSdlDevice() : m_openGate(true), m_closeGate(true), m_passGate(true) {}
     ~CFakeSdlDevice() override { Close(m_open); }
 
     // Opens from now on wait until ReleaseOpens.
@@ -39,6 +39,13 @@ public:
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_failures = count;
     }
+
+    // The next pass stays in the device's lock until ReleasePasses, as SDL's thread does while a
+    // sound server keeps it waiting.
+    void HoldPasses() { m_passGate.Reset(); }
+    void ReleasePasses() { m_passGate.Set(); }
+    // Waits until a pass is held.
+    bool WaitUntilPassHeld(uint32_t limitMs) { return m_passHeld.Wait(limitMs); }
 
     // From the next pass on, passes follow each other without a pause.
     void PullFlatOut()
@@ -192,6 +199,11 @@ private:
                 if (!m_lost && !m_flatOut) m_heard.insert(m_heard.end(), block.begin(), block.end());
                 ++m_passes;
                 m_changed.notify_all();
+                if (!m_passGate.IsSet()) {
+                    m_passHeld.Set();
+                    m_passGate.Wait();
+                    m_passHeld.Reset();
+                }
             }
             if (m_closing) return;
             if (m_flatOut) {
@@ -206,6 +218,8 @@ private:
 
     plat::CEvent m_openGate;
     plat::CEvent m_closeGate;
+    plat::CEvent m_passGate;
+    plat::CEvent m_passHeld;
     std::recursive_mutex m_lock;   // SDL's device lock; what follows
     std::condition_variable_any m_changed;
     bool m_opening = false;

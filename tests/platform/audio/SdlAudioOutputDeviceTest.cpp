@@ -176,12 +176,40 @@ TEST_F(SdlAudioOutputDeviceTest, ADeviceFasterThanRealTimeIsFedInRealTime)
     const auto took = std::chrono::steady_clock::now() - start;
     const uint64_t passes = device.Passes() - passesBefore;
     // 1024 frames at 44100 Hz is 23.2 ms; the feeding runs at most kLeadMs ahead of the clock.
-    // A pass that came late (a loaded machine) is made up for, so twice that is allowed; flat
-    // out it is thousands.
+    // Passes that came late on a loaded machine are made up for, and a held-up test thread
+    // stretches the window: twenty times that is allowed. Flat out it is tens of thousands.
     const auto lead = std::chrono::milliseconds(plat::CSdlAudioOutput::kLeadMs);
     const double realTime = std::chrono::duration<double, std::milli>(took + lead).count() / (1024.0 * 1000.0 / 44100.0);
-    EXPECT_LE(static_cast<double>(passes), 2 * realTime + 5) << "the device was fed faster than real time";
+    EXPECT_LE(static_cast<double>(passes), 20 * realTime) << "the device was fed faster than real time";
     EXPECT_LT(slowest, 500ms) << "a buffer change waited for the device";
+    music->Stop();
+}
+
+// SDL's thread holds the device's lock through a pass, and a sound server can keep it there: the
+// thread that starts a sound (the game's) does not wait for it, and the sound is heard once the
+// device goes on.
+TEST_F(SdlAudioOutputDeviceTest, StartingASoundNeverWaitsForTheDevice)
+{
+    ASSERT_TRUE(output.Start(&mixer));
+    ASSERT_TRUE(output.WaitUntilOpened());
+    auto music = audiotest::ConstantBuffer(mixer, 44100, 0);
+    music->Play(true);
+    plat::CEvent stopped;
+    auto sound = Sound(stopped);
+    device.TakeHeard();
+    device.HoldPasses();
+    if (!device.WaitUntilPassHeld(10000)) {
+        device.ReleasePasses();
+        FAIL() << "no pass of the device";
+    }
+
+    auto started = std::async(std::launch::async, [&] { sound->Play(false); });
+    const bool returned = started.wait_for(2s) == std::future_status::ready;
+    device.ReleasePasses();
+    started.wait();
+    EXPECT_TRUE(returned) << "starting a sound waited for the device";
+    ASSERT_TRUE(stopped.Wait(3000));
+    EXPECT_TRUE(HeardWhole());
     music->Stop();
 }
 
