@@ -27,6 +27,6 @@ KUV_TEST_PACKAGES+=("${KUV_IDLE_BENCH_PACKAGES[@]}")
 # The window-position test runs the engine under a window manager that draws a frame (title bar
 # and border), as desktops do: where the window lands then depends on which corner is stored.
 KUV_TEST_PACKAGES+=(openbox)
-# The movie tests play a movie's sound to a PulseAudio server of their own, freeze it, and count
-# its streams with pactl.
+# The sound-server and movie-sound tests run a PulseAudio server of their own (a null sink), ask it
+# with pactl whether the engine's music or a movie's sound plays there, and freeze it.
 KUV_TEST_PACKAGES+=(pulseaudio pulseaudio-utils)

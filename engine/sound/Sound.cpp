@@ -64,7 +64,7 @@ CSound::CSound(plat::CAudioMixer* mixer, CreateSndDecProc create, DeleteSndDecPr
 CSound::~CSound()
 {
     {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        std::lock_guard<plat::CYieldingMutex> guard(m_lock);
         if (m_buffer) m_buffer->SetVolume(plat::kAudioVolumeMin);
     }
     m_stopThreads = true;
@@ -73,7 +73,8 @@ CSound::~CSound()
     // The threads use this object to the end, so it is freed only after both have ended.
     if (m_fadeThread.joinable()) m_fadeThread.join();
     if (m_streamThread.joinable()) m_streamThread.join();
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> stream(m_streamLock);
     ReleaseAll();
 }
 
@@ -164,7 +165,8 @@ bool CSound::Install(ISndDec* first, ISndDec* loop, const plat::AudioFormat& for
     if (size < blockAlign) code = SOUND_ERR_BUFFER_TOO_SMALL;
     else if (size > plat::kMaxAudioBufferBytes) code = SOUND_ERR_OUT_OF_MEMORY;
 
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> streamGuard(m_streamLock);
     ReleaseAll();
     std::unique_ptr<plat::CAudioBuffer> buffer;
     if (code == 0) {
@@ -301,7 +303,7 @@ void CSound::RefillQuarter(uint32_t quarter)
 
 bool CSound::Play(uint32_t fadeInMs, bool loop)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     if (!m_buffer) {
         WriteErrLog("err = DirectSoundBuffer未作成時に再生( %s )\n", m_name.c_str());
         SetErrCode(SOUND_ERR_NO_BUFFER);
@@ -312,16 +314,20 @@ bool CSound::Play(uint32_t fadeInMs, bool loop)
         SetErrCode(SOUND_ERR_FADE);
         return false;
     }
-    if (m_buffer->IsPlaying()) {
-        if (!m_streaming) {
-            m_buffer->SetCurrentPosition(0);
-            return true;
+    {
+        // The refill thread sees the restart whole: what the stop sets is cleared by the fill.
+        std::lock_guard<plat::CYieldingMutex> stream(m_streamLock);
+        if (m_buffer->IsPlaying()) {
+            if (!m_streaming) {
+                m_buffer->SetCurrentPosition(0);
+                return true;
+            }
+            // A ring holds data from further on: start again from a fresh fill.
+            m_buffer->Stop();
         }
-        // A ring holds data from further on: start again from a fresh fill.
-        m_buffer->Stop();
+        m_loop = loop ? 1 : 0;
+        FillFirst(loop);
     }
-    FillFirst(loop);
-    m_loop = loop ? 1 : 0;
     if (fadeInMs > 0) {
         m_fade = Fade{true, SOUND_FADE_IN, plat::NowMs(), fadeInMs};
         m_buffer->SetVolume(plat::kAudioVolumeMin);
@@ -336,7 +342,7 @@ bool CSound::Play(uint32_t fadeInMs, bool loop)
 
 bool CSound::Stop(uint32_t fadeOutMs)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     return StopLocked(fadeOutMs);
 }
 
@@ -362,7 +368,7 @@ bool CSound::StopLocked(uint32_t fadeOutMs)
 
 bool CSound::Pause(bool /*pause*/)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     if (!m_buffer) {
         WriteErrLog("err = DirectSoundBuffer未作成時に一時停止( %s )\n", m_name.c_str());
         return false;
@@ -373,14 +379,14 @@ bool CSound::Pause(bool /*pause*/)
 void CSound::SetMute(bool mute)
 {
     m_mute = mute ? 1 : 0;
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     ApplyVolumeLocked();
 }
 
 void CSound::SetVolume(int volume)
 {
     m_volume = static_cast<uint16_t>(volume);
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     ApplyVolumeLocked();
 }
 
@@ -392,37 +398,37 @@ void CSound::ApplyVolumeLocked()
 
 bool CSound::IsPlaying() const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     return m_buffer && m_buffer->IsPlaying();
 }
 
 int CSound::GetFadeState() const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     return m_fade.state;
 }
 
 bool CSound::IsStreaming() const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_streamLock);
     return m_streaming;
 }
 
 uint32_t CSound::GetBufferSize() const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     return m_buffer ? m_buffer->Size() : 0;
 }
 
 uint32_t CSound::GetBufferUnit() const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     return m_unit;
 }
 
 int32_t CSound::GetAttenuation() const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<plat::CYieldingMutex> guard(m_lock);
     return m_buffer ? m_buffer->GetVolume() : plat::kAudioVolumeMin;
 }
 
@@ -434,22 +440,34 @@ void CSound::StreamThread()
         const int woken = plat::WaitForAny(events);
         if (m_stopThreads) break;
         if (woken < 0) continue;
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
-        // Notification k means quarter k has been played and quarter k + 2 is refilled. They
-        // are handled in play order, so a late thread still reads the decoders in sequence.
         bool handled = false;
-        for (;;) {
-            plat::CEvent& due = m_notify[(m_nextQuarter + 2) % 4];
-            if (!due.IsSet()) break;
-            due.Reset();
-            if (m_buffer && m_streaming && m_buffer->IsPlaying()) RefillQuarter(m_nextQuarter);
-            m_nextQuarter = (m_nextQuarter + 1) % 4;
-            ++m_refills;
-            handled = true;
-        }
+        // A device faster than real time keeps quarters due without end: the lock is let go
+        // after every ring's worth, and the thread ends when asked even then.
+        while (!m_stopThreads && RefillDue()) handled = true;
+        if (handled) continue;
         // An event out of turn is left from before a restart.
-        if (!handled) m_notify[woken].Reset();
+        std::lock_guard<plat::CYieldingMutex> guard(m_streamLock);
+        m_notify[woken].Reset();
     }
+}
+
+bool CSound::RefillDue()
+{
+    plat::CLockAfterOthers guard(m_streamLock);
+    // Notification k means quarter k has been played and quarter k + 2 is refilled. They are
+    // handled in play order, so a late thread still reads the decoders in sequence; every
+    // notification set by one pass of the mixer is handled under one hold of the lock.
+    bool handled = false;
+    for (int i = 0; i < 4; ++i) {
+        plat::CEvent& due = m_notify[(m_nextQuarter + 2) % 4];
+        if (!due.IsSet()) break;
+        due.Reset();
+        if (m_buffer && m_streaming && m_buffer->IsPlaying()) RefillQuarter(m_nextQuarter);
+        m_nextQuarter = (m_nextQuarter + 1) % 4;
+        ++m_refills;
+        handled = true;
+    }
+    return handled;
 }
 
 void CSound::FadeThread()
@@ -458,7 +476,8 @@ void CSound::FadeThread()
     while (!m_stopThreads) {
         uint32_t timeout = plat::kWaitInfinite;
         {
-            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            // A short fade steps as fast as it can: the owner's calls go first.
+            plat::CLockAfterOthers guard(m_lock);
             // Reset before the record is read: a Play or Stop that changes it afterwards sets
             // the event again, so no change is slept through.
             m_fadeEvent.Reset();

@@ -4,14 +4,17 @@
 // notifications. Fades run on a second thread of the sound.
 //
 // Threads: the owner's thread (load, play, stop, volume, mute), the refill thread, the fade
-// thread and, for a sound given back, the manager's collector. The buffer, the decoders and the
-// fade record are used under the sound's lock; volume, mute and flags are atomics.
+// thread and, for a sound given back, the manager's collector. The fade record and the buffer's
+// play state are used under the sound's lock, the decoders and the ring under the stream lock;
+// the buffer itself is replaced only under both. The refill thread takes only the stream lock,
+// so that no call of the owner waits for a refill, which waits for the mixer and keeps coming
+// as fast as a device takes samples. Both locks are taken by the sound's threads after whoever
+// else waits (CYieldingMutex). Volume, mute and flags are atomics.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "decoders/sound/SndDec.h"
 #include "engine/sound/ISound.h"
 #include "platform/Event.h"
+#include "platform/YieldingMutex.h"
 #include "platform/audio/AudioFormat.h"
 
 namespace plat {
@@ -98,11 +102,14 @@ private:
     void ReleaseAll();
     void DeleteDecoder(ISndDec*& decoder);
 
-    // With the lock held.
+    // With the stream lock held.
     void FillFirst(bool loop);
     uint32_t ReadData(uint8_t* out, uint32_t bytes, bool loop, uint32_t offset);
     void FillRegion(uint32_t offset, uint32_t bytes, bool loop);
     void RefillQuarter(uint32_t quarter);
+    // Refills the quarters that are due, at most a ring's worth; false when none was.
+    bool RefillDue();
+    // With the lock held.
     void ApplyVolumeLocked();
     bool StopLocked(uint32_t fadeOutMs);
 
@@ -141,7 +148,9 @@ private:
     plat::CEvent m_fadeEvent;
     std::thread m_fadeThread;
 
-    mutable std::recursive_mutex m_lock;
+    mutable plat::CYieldingMutex m_lock;
+    // Taken after m_lock where both are held.
+    mutable plat::CYieldingMutex m_streamLock;
 };
 
 }  // namespace kuv

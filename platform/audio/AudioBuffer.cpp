@@ -39,7 +39,7 @@ CAudioBuffer::CAudioBuffer(std::shared_ptr<AudioMixerState> state, const AudioFo
 
 CAudioBuffer::~CAudioBuffer()
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     auto& buffers = m_state->buffers;
     buffers.erase(std::remove(buffers.begin(), buffers.end(), this), buffers.end());
 }
@@ -47,7 +47,7 @@ CAudioBuffer::~CAudioBuffer()
 bool CAudioBuffer::Write(uint32_t offset, const void* data, uint32_t bytes)
 {
     if (offset >= m_size || bytes > m_size || (data == nullptr && bytes > 0)) return false;
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     const uint32_t first = std::min(bytes, m_size - offset);
     const uint8_t* source = static_cast<const uint8_t*>(data);
     if (first > 0) std::memcpy(m_data.data() + offset, source, first);
@@ -58,7 +58,7 @@ bool CAudioBuffer::Write(uint32_t offset, const void* data, uint32_t bytes)
 bool CAudioBuffer::WriteSilence(uint32_t offset, uint32_t bytes)
 {
     if (offset >= m_size || bytes > m_size) return false;
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     const uint8_t silence = m_format.bitsPerSample == 8 ? 0x80 : 0x00;
     const uint32_t first = std::min(bytes, m_size - offset);
     std::memset(m_data.data() + offset, silence, first);
@@ -70,7 +70,7 @@ void CAudioBuffer::Play(bool looping)
 {
     std::function<void()> wake;
     {
-        std::lock_guard<std::mutex> guard(m_state->lock);
+        std::lock_guard<CYieldingMutex> guard(m_state->lock);
         m_looping = looping;
         if (m_playing) return;
         m_playing = true;
@@ -84,32 +84,32 @@ void CAudioBuffer::Play(bool looping)
 
 void CAudioBuffer::SetWakesOutput(bool wakes)
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     m_wakesOutput = wakes;
 }
 
 void CAudioBuffer::Stop()
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     if (m_playing) Halt();
 }
 
 bool CAudioBuffer::IsPlaying() const
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     return m_playing;
 }
 
 bool CAudioBuffer::IsLooping() const
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     return m_looping;
 }
 
 bool CAudioBuffer::SetCurrentPosition(uint32_t offset)
 {
     if (offset >= m_size) return false;
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     // A partial frame at the end of the data is never played; stay on the last whole one.
     m_frame = std::min(offset / m_blockAlign, m_frames - 1);
     m_phase = 0;
@@ -119,7 +119,7 @@ bool CAudioBuffer::SetCurrentPosition(uint32_t offset)
 
 uint32_t CAudioBuffer::GetCurrentPosition() const
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     return m_frame * m_blockAlign;
 }
 
@@ -127,35 +127,35 @@ void CAudioBuffer::SetVolume(int32_t hundredthsDb)
 {
     const int32_t volume = std::clamp(hundredthsDb, kAudioVolumeMin, kAudioVolumeMax);
     const float gain = GainFromAttenuation(volume);
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     m_volume = volume;
     m_gain = gain;
 }
 
 int32_t CAudioBuffer::GetVolume() const
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     return m_volume;
 }
 
 bool CAudioBuffer::SetLoopStart(uint32_t offset)
 {
     if (offset >= m_size) return false;
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     m_loopStart = std::min(offset / m_blockAlign, m_frames - 1);
     return true;
 }
 
 uint32_t CAudioBuffer::GetLoopStart() const
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     return m_loopStart * m_blockAlign;
 }
 
 bool CAudioBuffer::SetStopAt(uint32_t offset)
 {
     if (offset != kAudioNoStop && offset >= m_size) return false;
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     m_stopAt = offset == kAudioNoStop ? kAudioNoStop : std::min(offset / m_blockAlign, m_frames - 1);
     return true;
 }
@@ -176,7 +176,7 @@ bool CAudioBuffer::SetNotifications(const std::vector<AudioNotify>& notification
     }
     std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.frame < b.frame; });
 
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     m_marks.swap(marks);
     m_stopEvents.swap(stopEvents);
     AimAt(m_frame + 1);
@@ -185,7 +185,7 @@ bool CAudioBuffer::SetNotifications(const std::vector<AudioNotify>& notification
 
 std::vector<AudioNotify> CAudioBuffer::GetNotifications() const
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     std::vector<AudioNotify> held;
     for (const Mark& mark : m_marks) held.push_back(AudioNotify{mark.frame * m_blockAlign, mark.event});
     for (CEvent* event : m_stopEvents) held.push_back(AudioNotify{kAudioNotifyStop, event});

@@ -38,7 +38,7 @@ std::unique_ptr<CAudioBuffer> CAudioMixer::CreateBuffer(const AudioFormat& forma
     if (!format.IsValid() || bytes < format.BlockAlign() || bytes > kMaxAudioBufferBytes) return nullptr;
     try {
         std::unique_ptr<CAudioBuffer> buffer(new CAudioBuffer(m_state, format, bytes));
-        std::lock_guard<std::mutex> guard(m_state->lock);
+        std::lock_guard<CYieldingMutex> guard(m_state->lock);
         m_state->buffers.push_back(buffer.get());
         return buffer;
     } catch (const std::bad_alloc&) {
@@ -48,7 +48,7 @@ std::unique_ptr<CAudioBuffer> CAudioMixer::CreateBuffer(const AudioFormat& forma
 
 void CAudioMixer::StopAll()
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     for (CAudioBuffer* buffer : m_state->buffers) {
         if (buffer->m_playing) buffer->Halt();
     }
@@ -56,13 +56,13 @@ void CAudioMixer::StopAll()
 
 void CAudioMixer::SetWakeHook(std::function<void()> wake)
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    std::lock_guard<CYieldingMutex> guard(m_state->lock);
     m_state->wake = std::move(wake);
 }
 
 bool CAudioMixer::Mix(int16_t* out, uint32_t frames)
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
+    CLockAfterOthers guard(m_state->lock);
     if (out != nullptr) MixLocked(out, frames);
     return std::any_of(m_state->buffers.begin(), m_state->buffers.end(),
                        [](const CAudioBuffer* buffer) { return buffer->m_playing && buffer->m_wakesOutput; });

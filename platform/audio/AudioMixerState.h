@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <vector>
+
+#include "platform/YieldingMutex.h"
 
 namespace plat {
 
@@ -14,7 +15,10 @@ class CAudioBuffer;
 struct AudioMixerState {
     explicit AudioMixerState(uint32_t rate) : deviceRate(rate) {}
 
-    std::mutex lock;
+    // The output's thread mixes under it pass after pass, as fast as its device takes them; it
+    // takes it after the others (CYieldingMutex), so a device that takes samples faster than
+    // real time keeps no game or refill thread waiting for more than one pass.
+    CYieldingMutex lock;
     std::vector<CAudioBuffer*> buffers;   // under lock
     // The output's wake-up, called outside the lock when a buffer that wakes it starts playing.
     std::function<void()> wake;           // under lock

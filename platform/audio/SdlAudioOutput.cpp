@@ -1,5 +1,6 @@
 #include "platform/audio/SdlAudioOutput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -40,6 +41,7 @@ bool CSdlAudioOutput::Start(CAudioMixer* mixer)
     m_quit = false;
     m_ended = false;
     m_wantOpen = true;
+    m_resume = false;
     m_resting = false;
     m_lost = false;
     m_tried = false;
@@ -110,7 +112,13 @@ void CSdlAudioOutput::Run()
     while (!m_quit) {
         if (m_lost) {
             lock.unlock();
-            ReplaceLostDevice();
+            CloseLostDevice();
+            lock.lock();
+            continue;
+        }
+        if (m_resume) {
+            lock.unlock();
+            ResumeDevice();
             lock.lock();
             continue;
         }
@@ -210,14 +218,13 @@ void CSdlAudioOutput::CloseDevice(bool onlyWhileResting)
     if (device != 0) m_calls.Close(device);
 }
 
-void CSdlAudioOutput::ReplaceLostDevice()
+void CSdlAudioOutput::CloseLostDevice()
 {
     uint32_t device = 0;
     {
         std::lock_guard<std::mutex> hold(m_deviceLock);
         std::lock_guard<std::mutex> guard(m_lock);
         device = m_device.exchange(0);
-        m_wantOpen = true;
     }
     if (device != 0) m_calls.Close(device);
     // SDL's audio starts afresh, on a sound server that may have come back.
@@ -225,6 +232,29 @@ void CSdlAudioOutput::ReplaceLostDevice()
     // Only now: until the close returns, SDL's thread may still run a pass of the lost device.
     std::lock_guard<std::mutex> guard(m_lock);
     m_lost = false;
+}
+
+void CSdlAudioOutput::ResumeDevice()
+{
+    std::lock_guard<std::mutex> hold(m_deviceLock);
+    const uint32_t device = m_device;
+    {
+        // Cleared under the device lock, so that IsResting sees the resume asked for or done.
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_resume = false;
+        // Closed meanwhile (for rest, or lost): the sound has a new one opened.
+        if (device == 0 && !m_failed) m_wantOpen = true;
+    }
+    if (device == 0) return;
+    if (m_calls.IsLost(device)) {
+        // A sound started on a device that went away would play to nobody: a new one is opened.
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lost = true;
+        m_wantOpen = true;
+        return;
+    }
+    // Waits for a pass that is deciding to pause; the next pass finds the sound.
+    m_calls.Pause(device, false);
 }
 
 void CSdlAudioOutput::QuitSdl()
@@ -235,18 +265,14 @@ void CSdlAudioOutput::QuitSdl()
 
 void CSdlAudioOutput::Wake()
 {
+    // The thread that starts a sound (the game's) never waits for the device, whose lock SDL's
+    // thread holds through every pass: the output's thread resumes it.
     bool failed = false;
     {
-        std::lock_guard<std::mutex> hold(m_deviceLock);
-        const uint32_t device = m_device;
-        // A sound started on a device that went away would play to nobody.
-        const bool lost = device != 0 && m_calls.IsLost(device);
-        // Waits for a pass that is deciding to pause (and has marked the output resting by then).
-        if (device != 0 && !lost) m_calls.Pause(device, false);
         std::lock_guard<std::mutex> guard(m_lock);
         m_resting = false;
-        if (lost) m_lost = true;
-        if (device == 0 && !m_failed) m_wantOpen = true;
+        if (m_device != 0) m_resume = true;
+        else if (!m_failed) m_wantOpen = true;
         failed = m_failed;
     }
     m_changed.notify_all();
@@ -267,6 +293,11 @@ bool CSdlAudioOutput::IsResting() const
         // Closed for rest, not failed and not asked to open again.
         std::lock_guard<std::mutex> guard(m_lock);
         return m_thread.joinable() && m_tried && !m_failed && !m_wantOpen;
+    }
+    {
+        // A sound started: the output's thread is about to resume the device.
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_resume) return false;
     }
     // A pass under way finishes (and pauses) first.
     return m_calls.IsPaused(device);
@@ -289,12 +320,20 @@ void CSdlAudioOutput::Feed(void* self, uint8_t* stream, int bytes)
     // 0 only while the output's thread closes the device.
     const uint32_t device = output->m_device;
     // What a lost device is fed is heard by nobody: the sounds wait for the device that replaces
-    // it. Asked on every pass, not only as a sound starts: a pass between a sound's start and
-    // that question would take its first frames away.
+    // it, which the next sound to start opens. SDL's thread keeps waking for a lost device, even
+    // a paused one, so it is closed at once.
     if (output->m_lost || (device != 0 && output->m_calls.IsLost(device))) {
         std::memset(stream, 0, static_cast<size_t>(bytes));
+        if (!output->m_lost) {
+            {
+                std::lock_guard<std::mutex> guard(output->m_lock);
+                output->m_lost = true;
+            }
+            output->m_changed.notify_all();
+        }
         return;
     }
+    const uint32_t frames = static_cast<uint32_t>(bytes / kBytesPerFrame);
     bool playing = false;
     {
         std::lock_guard<std::mutex> hold(output->m_mixerLock);
@@ -303,17 +342,41 @@ void CSdlAudioOutput::Feed(void* self, uint8_t* stream, int bytes)
             std::memset(stream, 0, static_cast<size_t>(bytes));
             return;
         }
-        playing = output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame));
+        playing = output->m_mixer->Mix(reinterpret_cast<int16_t*>(stream), frames);
+    }
+    if (playing) {
+        bool wasResting = false;
+        {
+            // A pass that paused just before a sound started may have marked the output resting
+            // after the sound's wake-up; the sound's first pass puts that right.
+            std::lock_guard<std::mutex> guard(output->m_lock);
+            wasResting = output->m_resting;
+            output->m_resting = false;
+        }
+        if (wasResting) output->m_changed.notify_all();
+        output->KeepToRealTime(frames);
+        return;
     }
     // SDL calls this with the device's lock held (a recursive one), so pausing here cannot cross
-    // a wake: a buffer started after this pass found nothing playing wakes the device after it.
-    if (playing) return;
+    // a resume: a buffer started after this pass found nothing playing resumes the device after it.
     if (device != 0) output->m_calls.Pause(device, true);
     {
         std::lock_guard<std::mutex> guard(output->m_lock);
         output->m_resting = true;
     }
     output->m_changed.notify_all();
+}
+
+void CSdlAudioOutput::KeepToRealTime(uint32_t frames)
+{
+    // A device that takes samples faster than real time (ALSA's null device, a file sink) would
+    // have the mixer and every stream's decoder run flat out. Beyond kLeadMs of sound ahead of
+    // the clock, the pass waits here, so such a device is fed in real time; a real one never
+    // gets that far ahead.
+    const auto now = std::chrono::steady_clock::now();
+    m_fedUntil = std::max(m_fedUntil, now) + std::chrono::microseconds(uint64_t{frames} * 1000000 / m_rate);
+    const auto lead = std::chrono::milliseconds(kLeadMs);
+    if (m_fedUntil - now > lead) std::this_thread::sleep_for(m_fedUntil - now - lead);
 }
 
 }  // namespace plat

@@ -9,8 +9,11 @@
 // the next sound opens it again. A device that cannot be opened at the start leaves the program
 // silent: every sound then ends at once, so nothing waits for one. One that does not open again
 // later (the sound server restarted, the device unplugged) ends the sounds that waited for it,
-// and the next sound tries again. A device that goes away while open is noticed by the next
-// sound that starts, which has it closed and a new one opened.
+// and the next sound tries again. A device that goes away while open is closed as soon as a pass
+// finds it gone (SDL's thread would keep waking for it); the sounds that played wait, and the
+// next sound that starts has a new one opened. A device that takes samples faster than real
+// time is fed in real time (kLeadMs). The thread that starts a sound never waits for the
+// device: the output's thread resumes it.
 //
 // SDL's open and close wait for the sound server, without end when it stops answering. Stop waits
 // for them only stopWithinMs; after that the output lets the mixer go (a device that still runs
@@ -20,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -38,6 +42,8 @@ public:
     static constexpr uint32_t kCloseAfterMs = 2000;
     // How long Stop waits for SDL to open or close the device.
     static constexpr uint32_t kStopWithinMs = 2000;
+    // How far ahead of the clock a device is fed before the feeding waits for it.
+    static constexpr uint32_t kLeadMs = 250;
 
     CSdlAudioOutput() : CSdlAudioOutput(SdlDeviceCalls()) {}
     // On other device calls (tests), with the given rest before the device is closed and the
@@ -86,7 +92,11 @@ private:
     bool OpenDevice(std::string& error);
     void OpenFailed(std::unique_lock<std::mutex>& lock, const std::string& error);
     void CloseDevice(bool onlyWhileResting);
-    void ReplaceLostDevice();
+    void CloseLostDevice();
+    // Resumes the device for a sound that started (the output's thread).
+    void ResumeDevice();
+    // Waits in SDL's thread while the device is fed too far ahead of the clock.
+    void KeepToRealTime(uint32_t frames);
     // Ends every sound of the mixer, while the output has one.
     void StopAllSounds();
     // Ends SDL's audio part, so that the next open starts it afresh (the output's thread only).
@@ -111,15 +121,19 @@ private:
     // as long as the sound server takes. Taken before SDL's device lock and m_lock.
     mutable std::mutex m_deviceLock;
     std::atomic<uint32_t> m_device{0};   // changed under m_deviceLock and m_lock; 0 when closed
-    // The open device went away and the output's thread replaces it: set as a sound starts,
-    // cleared once the lost device is closed; changed under m_lock.
+    // The open device went away and the output's thread closes it: set by the first pass that
+    // finds it lost, or as a sound starts (which has a new one opened); cleared once the lost
+    // device is closed; changed under m_lock.
     std::atomic<bool> m_lost{false};
+    // Where the sound given to the device so far ends on the clock (SDL's thread only).
+    std::chrono::steady_clock::time_point m_fedUntil;
 
     mutable std::mutex m_lock;           // what follows, and the thread's wake-ups
     std::condition_variable m_changed;
     bool m_quit = false;
     bool m_ended = false;                // the thread is about to return
     bool m_wantOpen = false;
+    bool m_resume = false;               // a sound started on the paused device
     bool m_resting = false;
     bool m_tried = false;
     bool m_failed = false;               // the first attempt failed: silent for good

@@ -158,7 +158,7 @@ TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNext
 
     ProgramRun run;
     run.display = x.Display();
-    run.environment = {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", pulse.Address()}};
+    run.soundServer = pulse.Address();
     ASSERT_TRUE(MakeMovie(run.game / "MOV.mpg", c.soundTrack));
     // Music, then the movie; once it is over the script changes a global variable, which writes
     // the system save at once.

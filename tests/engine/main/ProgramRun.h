@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,8 +46,7 @@ struct ProgramRun {
     fs::path config = fs::path(dir.HostPath()) / "config";
     fs::path runtime = fs::path(dir.HostPath()) / "runtime";
     std::string display;   // an X display to show the window on; Qt's offscreen platform when empty
-    // Variables set after the ones above (SDL_AUDIODRIVER=dummy among them), name and value.
-    std::vector<std::pair<std::string, std::string>> environment;
+    std::string soundServer;   // a PulseAudio server to play on (PULSE_SERVER); SDL's dummy driver when empty
     pid_t pid = -1;
 
     ProgramRun()
@@ -81,26 +78,30 @@ struct ProgramRun {
                 ::setenv("QT_QPA_PLATFORM", "xcb", 1);
                 ::setenv("DISPLAY", display.c_str(), 1);
             }
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+            if (soundServer.empty()) {
+                ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            } else {
+                ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+                ::setenv("PULSE_SERVER", soundServer.c_str(), 1);
+            }
             ::execl(KUV_PROGRAM_PATH, KUV_PROGRAM_PATH, static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }
 
-    // Sends the signal and waits up to five seconds for the end; the wait status, or -1 when
-    // the program had to be killed.
-    int SignalAndWait(int signal)
+    // Sends the signal and waits up to limit (five seconds) for the end; the wait status, or -1
+    // when the program had to be killed.
+    int SignalAndWait(int signal, std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
         fs::remove(game / "config.inf");   // whatever was written at start goes
-        return StopAndWait(signal);
+        return StopAndWait(signal, limit);
     }
 
     // The same, keeping the settings the earlier starts wrote.
-    int StopAndWait(int signal)
+    int StopAndWait(int signal, std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
         if (::kill(pid, signal) != 0) return -1;
-        const int status = WaitFor(pid, std::chrono::seconds(5));
+        const int status = WaitFor(pid, limit);
         if (status != -1) pid = -1;
         return status;
     }

@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         kuv::CFileCtrl::ResetForTesting();
-        manager.SetOutput(&output);
+        manager.SetOutput(device);
         ASSERT_TRUE(manager.InitializeWithDecoder(CreateFakeSndDec, DeleteFakeSndDec));
         ASSERT_TRUE(manager.SetupDevice());
         ASSERT_EQ(manager.GetMixer()->DeviceRate(), kRate);
@@ -118,7 +118,7 @@ protected:
     // The refill count once at least least quarters are handled and the refill pass that
     // counted them has ended. The refill thread waits for the mixer before it refills, so every
     // notification set by one output.Mix call is handled in the pass that handles the first of
-    // them; the sound's lock, taken here, is held by the thread for the whole pass.
+    // them; the stream lock, taken here (IsStreaming), is held by the thread for the whole pass.
     uint32_t SettledRefills(kuv::CSound* sound, uint32_t least)
     {
         EXPECT_TRUE(WaitUntil([&] { return sound->GetRefillCount() >= least; })) << least;
@@ -144,6 +144,8 @@ protected:
     testsupport::TempDir dir;
     testsupport::ScopedCurrentDir cwd{dir.HostPath()};
     plat::CNullAudioOutput output;
+    // The output the manager is set up with (a test may put another in before SetUp).
+    plat::IAudioOutput* device = &output;
     CTestDxSound manager;
 
 private:

@@ -1,7 +1,8 @@
 // A sound device in SDL's place for the SDL output's tests. Its callbacks run on a thread of its
 // own under one recursive lock, as SDL's do: one pass as soon as the device is resumed (as a
-// device may do), then one every millisecond, and a last one as a running device is closed (SDL's
-// thread finishes the period it is in). Opens and closes can be held until the test lets them go,
+// device may do), then one every millisecond (or one after the other, for a device that takes
+// samples as fast as they come), and a last one as a running device is closed (SDL's thread
+// finishes the period it is in). Opens and closes can be held until the test lets them go,
 // as a sound server that stops answering holds them; opens can be made to fail. Everything the
 // callbacks wrote is kept.
 #pragma once
@@ -23,7 +24,7 @@ class CFakeSdlDevice final : public plat::ISdlDeviceCalls {
 public:
     static constexpr const char* kFailure = "the fake device is gone";
 
-    CFakeSdlDevice() : m_openGate(true), m_closeGate(true) {}
+    CFakeSdlDevice() : m_openGate(true), m_closeGate(true), m_passGate(true) {}
     ~CFakeSdlDevice() override { Close(m_open); }
 
     // Opens from now on wait until ReleaseOpens.
@@ -37,6 +38,32 @@ public:
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_failures = count;
+    }
+
+    // The next pass stays in the device's lock until ReleasePasses, as SDL's thread does while a
+    // sound server keeps it waiting.
+    void HoldPasses() { m_passGate.Reset(); }
+    void ReleasePasses() { m_passGate.Set(); }
+    // Waits until a pass is held.
+    bool WaitUntilPassHeld(uint32_t limitMs) { return m_passHeld.Wait(limitMs); }
+
+    // From the next pass on, passes follow each other without a pause.
+    void PullFlatOut()
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_flatOut = true;
+    }
+    // Devices closed so far.
+    int Closes()
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        return m_closes;
+    }
+    // Passes run so far, on every device opened.
+    uint64_t Passes()
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        return m_passes;
     }
 
     // Waits until an open waits at the held gate.
@@ -168,17 +195,31 @@ private:
             }
             if (!m_paused) {
                 m_callback(m_userdata, reinterpret_cast<uint8_t*>(block.data()), static_cast<int>(block.size() * 2));
-                if (!m_lost) m_heard.insert(m_heard.end(), block.begin(), block.end());
+                // A device that pulls flat out is only counted.
+                if (!m_lost && !m_flatOut) m_heard.insert(m_heard.end(), block.begin(), block.end());
                 ++m_passes;
                 m_changed.notify_all();
+                if (!m_passGate.IsSet()) {
+                    m_passHeld.Set();
+                    m_passGate.Wait();
+                    m_passHeld.Reset();
+                }
             }
             if (m_closing) return;
+            if (m_flatOut) {
+                // Lets the lock go between passes, as SDL's thread does.
+                lock.unlock();
+                lock.lock();
+                continue;
+            }
             m_changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_closing; });
         }
     }
 
     plat::CEvent m_openGate;
     plat::CEvent m_closeGate;
+    plat::CEvent m_passGate;
+    plat::CEvent m_passHeld;
     std::recursive_mutex m_lock;   // SDL's device lock; what follows
     std::condition_variable_any m_changed;
     bool m_opening = false;
@@ -193,6 +234,7 @@ private:
     bool m_paused = true;
     bool m_closing = false;
     bool m_lost = false;
+    bool m_flatOut = false;
     uint64_t m_passes = 0;
     std::vector<int16_t> m_heard;
     std::thread m_thread;

@@ -3,6 +3,7 @@
 // server answers again.
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,53 @@ TEST(SdlAudioOutputStopTest, StopDoesNotWaitForAServerThatHoldsTheDeviceAndTheHe
         stopped.wait();
         EXPECT_TRUE(device.WaitUntilClosed(1, 10000ms));
         EXPECT_EQ(music->GetCurrentPosition(), musicAt) << "the mixer was fed after Stop";
+    }
+}
+
+// The output's own bound: Stop waits for a close that the server answers in time, and gives up on
+// one it holds after about kStopWithinMs, not much later.
+TEST(SdlAudioOutputStopTest, StopWaitsForAnAnsweredCloseAndGivesUpAfterItsBound)
+{
+    struct Case {
+        const char* what;
+        int answerAfterMs;   // -1: not before Stop has returned
+        long atLeastMs;
+        long underMs;
+    };
+    constexpr long kBound = plat::CSdlAudioOutput::kStopWithinMs;
+    const Case cases[] = {
+        {"answered quickly", 150, 150, kBound - 500},
+        {"held", -1, kBound - 50, kBound + 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audiotest::CFakeSdlDevice device;
+        plat::CAudioMixer mixer;
+        plat::CSdlAudioOutput output(device);
+        auto music = audiotest::ConstantBuffer(mixer, 44100, 100);
+        ASSERT_TRUE(output.Start(&mixer));
+        music->Play(true);
+        ASSERT_TRUE(output.WaitUntilOpened());
+        device.HoldCloses();
+        std::thread server;
+        if (c.answerAfterMs >= 0) {
+            server = std::thread([&] {
+                device.WaitUntilClosing(10000ms);
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.answerAfterMs));
+                device.ReleaseCloses();
+            });
+        }
+        const auto start = std::chrono::steady_clock::now();
+        output.Stop();
+        const long took = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        const bool stillClosing = output.StillClosing();
+        device.ReleaseCloses();
+        if (server.joinable()) server.join();
+        EXPECT_GE(took, c.atLeastMs);
+        EXPECT_LT(took, c.underMs);
+        EXPECT_EQ(stillClosing, c.answerAfterMs < 0);
+        EXPECT_TRUE(device.WaitUntilClosed(1, 10000ms));
     }
 }
 
