@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testsupport::ProgramRun;
+using testsupport::WaitUntil;
 
 enum class Action { kSigterm, kCloseWindow, kClick, kFocusAwayAndClick };
 
@@ -49,17 +50,6 @@ const MovieCase kCases[] = {
     {"FocusAwayAndClickWithSound", true, Action::kFocusAwayAndClick},
     {"ClickWithoutSound", false, Action::kClick},
 };
-
-template <typename Condition>
-bool WaitUntil(std::chrono::milliseconds limit, Condition condition)
-{
-    const auto until = Clock::now() + limit;
-    for (;;) {
-        if (condition()) return true;
-        if (Clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 // The program's shown top-level window on a display without a window manager.
 class ProgramWindow {

@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testsupport::ProgramRun;
+using testsupport::WaitUntil;
 
 struct Point {
     int x = 0;
@@ -108,18 +109,6 @@ private:
     xcb_connection_t* m_c;
     xcb_window_t m_root = XCB_WINDOW_NONE;
 };
-
-// Polls the condition every 50 ms for up to `limit`; whether it came true.
-template <typename Condition>
-bool WaitUntil(std::chrono::milliseconds limit, Condition condition)
-{
-    const auto until = Clock::now() + limit;
-    for (;;) {
-        if (condition()) return true;
-        if (Clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
 
 // The value of a key of config.inf; -1 when it is not there.
 int ConfigValue(const fs::path& file, const std::string& key)
