@@ -362,10 +362,8 @@ void CGmBase::OnHeldInputLost()
 {
     if (m_pGrpCur == nullptr) return;
     CUpdate painted;
-    if (m_pressed != kNone && !m_host->IsKeyDown(VK_LBUTTON)) {
-        PaintBtn(painted, m_pressed, BTN_NORMAL);
-        m_pressed = kNone;
-    }
+    // A press whose button went up elsewhere stays: the next move over its button chooses it, a
+    // move anywhere else drops it, as when the button-up went to another window.
     // Enter shows the keyboard cursor pressed until it goes up.
     if (m_keyCursor != kNoKey && !m_host->IsKeyDown(VK_RETURN)) PaintBtn(painted, m_keyCursor, BTN_HOVER);
     const struct {

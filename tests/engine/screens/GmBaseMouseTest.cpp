@@ -143,7 +143,7 @@ TEST_F(GmBaseMouseTest, RightButtonAndWheelKeepTheBaseAnswers)
     EXPECT_TRUE(screen.selections.empty());
 }
 
-TEST_F(GmBaseMouseTest, APressLetGoElsewhereEndsWithoutAChoice)
+TEST_F(GmBaseMouseTest, APressLetGoElsewhereIsChosenByTheNextMoveOverItsButton)
 {
     LoadSounds();
     ASSERT_TRUE(screen.OnLButtonDown(MK_LBUTTON, At(1).x, At(1).y));
@@ -154,18 +154,16 @@ TEST_F(GmBaseMouseTest, APressLetGoElsewhereEndsWithoutAChoice)
     EXPECT_EQ(screen.GetPressedIndex(), 1);
     EXPECT_EQ(StateOf(1), 2);
 
-    // The button itself went up in a box: the press ends, nothing is chosen, and the pointer
-    // over the button shows the hover look again.
+    // The button itself went up in a box: the press waits for the pointer, and the next move
+    // over the button, which carries no button flag now, chooses it with both sounds.
     host.keysDown[VK_LBUTTON] = false;
     screen.OnHeldInputLost();
-    EXPECT_EQ(screen.GetPressedIndex(), 255);
-    EXPECT_EQ(StateOf(1), 0);
-    EXPECT_EQ(host.invalidations.back(), ButtonRect(1));
+    EXPECT_EQ(screen.GetPressedIndex(), 1);
     EXPECT_TRUE(screen.OnMouseMove(0, At(1).x, At(1).y));
+    EXPECT_EQ(screen.selections, std::vector<int>{1});
     EXPECT_EQ(StateOf(1), 1);
-    EXPECT_EQ(screen.GetHoverIndex(), 1);
-    EXPECT_TRUE(screen.selections.empty());
-    EXPECT_EQ(Plays(), (std::pair<size_t, size_t>{1, 0}));
+    EXPECT_EQ(screen.GetPressedIndex(), 255);
+    EXPECT_EQ(Plays(), (std::pair<size_t, size_t>{1, 1}));
 }
 
 TEST_F(GmBaseMouseTest, KeysLetGoElsewhereAreNotTakenAsReleases)
