@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "plugin/MpvRelease.h"
 #include "tests/plugin/PluginTestSupport.h"
 
 int main(int argc, char** argv)
@@ -17,7 +18,9 @@ int main(int argc, char** argv)
     int qtArgc = static_cast<int>(args.size());
     QApplication app(qtArgc, args.data());
     const int result = RUN_ALL_TESTS();
-    // Closed players are let go of on threads of the plug-in: over before the leak check.
+    // Closed players are let go of on threads of the plug-in: over before the leak check, both
+    // those of the loaded library and those of the static build that some tests look inside.
     plugintest::WaitForReleases(10000);
+    vidplay::WaitForMpvReleases(10000);
     return result;
 }
