@@ -67,6 +67,15 @@ QLabel* MakeLabel(int id, QWidget* parent)
     return label;
 }
 
+// A push button sizes itself for its own text; the slot button holds its texts in a layout instead,
+// and grows with them when a refresh gives them a longer date or more comment lines.
+class CSlotButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override { return layout()->totalSizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
+};
+
 }  // namespace
 
 CDataSheetPage::CDataSheetPage(IDataSheet& sheet, int page, RowAction onSlot, RowAction onEdit, QWidget* parent)
@@ -88,7 +97,7 @@ void CDataSheetPage::BuildRow(int row)
     r.box->setProperty("highlighted", false);
     r.box->installEventFilter(this);
 
-    r.slot = new QPushButton(r.box);
+    r.slot = new CSlotButton(r.box);
     r.slot->setObjectName(Id(kSlotIds[row]));
     r.slot->setAutoDefault(false);
     r.slot->installEventFilter(this);
@@ -116,7 +125,6 @@ void CDataSheetPage::BuildRow(int row)
     inside->setContentsMargins(4, 4, 4, 4);
     inside->addWidget(r.thumbnail);
     inside->addLayout(texts);
-    r.slot->setMinimumSize(inside->totalMinimumSize());
 
     r.edit = new QPushButton(QString::fromUtf8(u8"編集"), r.box);
     r.edit->setObjectName(Id(kEditIds[row]));
@@ -137,14 +145,16 @@ void CDataSheetPage::BuildRow(int row)
 void CDataSheetPage::Refresh()
 {
     m_filled = true;
+    const CDialogUnits units(font());
     for (int row = 0; row < kDataSheetRows; ++row) {
         RowControls& r = m_rows[static_cast<size_t>(row)];
         r.data = m_sheet.Row(m_page, row);
         r.thumbnail->setPixmap(ThumbnailPixmap(r.data.thumbnail));
         r.date->setText(QStringFromCp932(r.data.dateText));
+        r.date->setMinimumWidth(std::max(units.X(kDateWidth), r.date->sizeHint().width()));
         r.comment->setText(QStringFromCp932(r.data.shownComment));
-        const int least = CDialogUnits(font()).Y(kCommentHeight);
-        r.comment->setMinimumHeight(std::max(least, r.comment->heightForWidth(r.comment->maximumWidth())));
+        r.comment->setMinimumHeight(
+            std::max(units.Y(kCommentHeight), r.comment->heightForWidth(r.comment->maximumWidth())));
         r.edit->setEnabled(r.data.editEnabled);
     }
 }

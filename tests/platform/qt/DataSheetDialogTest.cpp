@@ -183,10 +183,19 @@ TEST(DataSheetDialogTest, EveryTabIsInSightAndEveryRowShowsItsDateAndCommentWhol
     struct Case {
         const char* mode;
         std::vector<std::string> extraTabs;
+        QFont font;
     };
-    const Case cases[] = {{"save", {}}, {"load", {"Quick", "Auto"}}};
+    // The default face, and the face a Japanese desktop draws in, whose dates run wider than its
+    // average character.
+    const QFont japanese(QStringLiteral("IPAGothic"), 9);
+    const Case cases[] = {{"save", {}, QApplication::font()},
+                          {"load", {"Quick", "Auto"}, QApplication::font()},
+                          {"save", {}, japanese},
+                          {"load", {"Quick", "Auto"}, japanese}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.font.family().toStdString());
+        testsupport::AppFontScope fontScope(c.font);
         FakeSheet sheet;
         sheet.pageTexts.clear();
         for (int page = 1; page <= 10; ++page) sheet.pageTexts.push_back(page < 10 ? "Page  " + std::to_string(page) : "Page 10");

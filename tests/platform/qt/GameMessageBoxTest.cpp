@@ -137,7 +137,10 @@ TEST(GameMessageBoxTest, StandardButtonsFollowThePlayersLanguage)
     };
     ask();
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_FALSE(shown[1].contains(QString::fromUtf8(u8"はい"))) << "a catalogue was left installed";
+    // The program installs the catalogue of the language it runs in.
+    if (QLocale::system().language() != QLocale::Japanese) {
+        EXPECT_FALSE(shown[1].contains(QString::fromUtf8(u8"はい"))) << "a catalogue was left installed";
+    }
 
     QTranslator* japanese = plat::InstallQtTranslations(*qApp, QLocale(QStringLiteral("ja_JP")));
     ASSERT_NE(japanese, nullptr) << "Qt's Japanese catalogue is not installed";

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -81,7 +83,23 @@ inline std::string TextCut(const QWidget* widget)
     return {};
 }
 
-// Every cut text among the widget's visible descendants (and the widget itself).
+// Why the widget is not drawn whole below `root`: a parent smaller than its child clips it.
+inline std::string ClippedBy(const QWidget* widget, const QWidget* root)
+{
+    QRect rect = widget->rect();
+    for (const QWidget* child = widget; child != root && child->parentWidget() != nullptr;
+         child = child->parentWidget()) {
+        rect.translate(child->pos());
+        const QWidget* parent = child->parentWidget();
+        if (!parent->rect().contains(rect))
+            return widget->objectName().toStdString() + " is clipped by " + parent->objectName().toStdString() + " " +
+                   std::to_string(parent->width()) + "x" + std::to_string(parent->height());
+    }
+    return {};
+}
+
+// Every cut text among the widget's visible descendants (and the widget itself): a text that does
+// not fit its control, or a control with a text that its parents do not show whole.
 inline std::vector<std::string> CutTexts(const QWidget* root)
 {
     std::vector<std::string> cut;
@@ -91,9 +109,27 @@ inline std::vector<std::string> CutTexts(const QWidget* root)
         if (!widget->isVisible()) continue;
         std::string why = TextCut(widget);
         if (!why.empty()) cut.push_back(why);
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        if ((label != nullptr && !label->text().isEmpty()) || (button != nullptr && !button->text().isEmpty())) {
+            why = ClippedBy(widget, root);
+            if (!why.empty()) cut.push_back(why);
+        }
     }
     return cut;
 }
+
+// Sets the application's font for a scope: dialogs are drawn in whatever font the desktop gives.
+class AppFontScope {
+public:
+    explicit AppFontScope(const QFont& font) : m_saved(QApplication::font()) { QApplication::setFont(font); }
+    ~AppFontScope() { QApplication::setFont(m_saved); }
+    AppFontScope(const AppFontScope&) = delete;
+    AppFontScope& operator=(const AppFontScope&) = delete;
+
+private:
+    QFont m_saved;
+};
 
 // Whether every tab is in sight: the bar is as wide as its tabs need, without scroll buttons.
 inline bool TabsFit(const QTabWidget* tabs)
