@@ -128,8 +128,9 @@ void CHeldInput::ReleaseAll()
 
 void CHeldInput::GetHeld(std::bitset<256>& held)
 {
+    // A round trip to the server only while something is held: this runs on every frame pass.
     ServerInputState state;
-    if (m_server != nullptr && m_server->Read(state)) {
+    if (m_held.any() && m_server != nullptr && m_server->Read(state)) {
         for (size_t vk = 0; vk < m_held.size(); ++vk) {
             const quint32 code = m_scanCodes[vk];
             if (m_held[vk] && code != 0 && code < state.keycodes.size() && !state.keycodes[code]) m_held[vk] = false;
