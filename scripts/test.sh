@@ -11,6 +11,10 @@ scripts/check-layers.py
 
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
+# The tests draw offscreen and start X servers of their own; the desktop's display is not theirs.
+# (With DISPLAY set, libdbus starts a session bus for SDL through X and keeps a buffer the leak
+# check reports.)
+unset DISPLAY WAYLAND_DISPLAY
 jobs=$(nproc)
 
 run_configuration() {
