@@ -1,8 +1,6 @@
 #include "platform/HostPath.h"
 
 #include <csignal>
-#include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -165,18 +163,11 @@ TEST(RemoveStaleAtomicTempsTest, RemovesTheTemporaryFilesOfKilledWritesThatAreOw
     dir.WriteHostFile("desk/.kuvtmp-dir001/.keep", "");
     dir.WriteHostFile("desk/Game.desktop", "[Desktop Entry]\nName=Game\n");
     const auto isOwn = [](const std::string& bytes) { return bytes.find("\nName=Game\n") != std::string::npos; };
-    const auto names = [&] {
-        std::set<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.HostOf("desk"))) {
-            found.insert(entry.path().filename().string());
-        }
-        return found;
-    };
 
     EXPECT_EQ(plat::RemoveStaleAtomicTemps(dir.LogicalOf("desk").c_str(), isOwn), 1);
-    EXPECT_EQ(names(), (std::set<std::string>{".kuvtmp-dir001", ".kuvtmp-other1", "Game.desktop"}));
+    EXPECT_EQ(dir.ListNames("desk"), (std::vector<std::string>{".kuvtmp-dir001", ".kuvtmp-other1", "Game.desktop"}));
     EXPECT_EQ(plat::RemoveStaleAtomicTemps(dir.LogicalOf("desk").c_str()), 1);
-    EXPECT_EQ(names(), (std::set<std::string>{".kuvtmp-dir001", "Game.desktop"}));
+    EXPECT_EQ(dir.ListNames("desk"), (std::vector<std::string>{".kuvtmp-dir001", "Game.desktop"}));
 }
 
 }  // namespace

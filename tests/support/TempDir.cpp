@@ -62,10 +62,11 @@ void TempDir::DateBack(const std::string& relativeUtf8) const
     }
 }
 
-std::vector<std::string> TempDir::ListNames() const
+std::vector<std::string> TempDir::ListNames(const std::string& relativeUtf8) const
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_host)) names.push_back(entry.path().filename().string());
+    const fs::path folder = relativeUtf8.empty() ? fs::path(m_host) : fs::u8path(HostOf(relativeUtf8));
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -28,8 +28,9 @@ public:
     // what was read from it may then be kept (see platform/FileStamp.h). Setting the same
     // moment again after a change leaves only the status-change time telling the change.
     void DateBack(const std::string& relativeUtf8 = std::string()) const;
-    // Names of the entries of the folder itself, sorted.
-    std::vector<std::string> ListNames() const;
+    // Names of the entries of the folder itself, or of a folder in it given by its UTF-8 relative
+    // path, sorted.
+    std::vector<std::string> ListNames(const std::string& relativeUtf8 = std::string()) const;
     // Whole contents of a file given by its UTF-8 relative path; empty when missing.
     std::string ReadHostFile(const std::string& relativeUtf8) const;
 

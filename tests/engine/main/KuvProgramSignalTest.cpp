@@ -10,7 +10,6 @@
 #include <fstream>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,10 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using testsupport::IsEmptyFolder;
 using testsupport::ProgramRun;
 using testsupport::WaitFor;
+using testsupport::WaitUntil;
 
 struct SignalCase {
     const char* name;
@@ -48,10 +47,8 @@ TEST_P(KuvProgramSignalTest, ASignalEndsTheProgramThroughItsOrderlyExit)
 
     // Running: the instance lock is in the runtime folder. Then time for the start script to get
     // its music going.
-    const auto startLimit = Clock::now() + std::chrono::seconds(20);
-    while (IsEmptyFolder(runtime) && Clock::now() < startLimit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(IsEmptyFolder(runtime)) << "no instance lock appeared";
+    EXPECT_TRUE(WaitUntil(std::chrono::seconds(20), [&] { return !IsEmptyFolder(runtime); }))
+        << "no instance lock appeared";
     const int early = WaitFor(pid, std::chrono::milliseconds(1500));
     ASSERT_EQ(early, -1) << "ended before the signal, wait status " << early;
 
@@ -104,10 +101,9 @@ TEST_P(KuvProgramSignalInDialogTest, SigtermEndsTheProgramWhileTheDialogIsUp)
     run.Start();
     ASSERT_GT(run.pid, 0);
 
-    const auto startLimit = Clock::now() + std::chrono::seconds(20);
-    while ((c.script != nullptr ? !fs::exists(marker) : IsEmptyFolder(marker)) && Clock::now() < startLimit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(c.script != nullptr ? fs::exists(marker) : !IsEmptyFolder(marker)) << "the start did not get there";
+    ASSERT_TRUE(WaitUntil(std::chrono::seconds(20),
+                          [&] { return c.script != nullptr ? fs::exists(marker) : !IsEmptyFolder(marker); }))
+        << "the start did not get there";
     // Without the dialog the program would end by itself here (End 1 without the question, a
     // failed start); still running a second later, it is held by the dialog.
     const int early = WaitFor(run.pid, std::chrono::milliseconds(1000));

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <sys/wait.h>
 
@@ -22,6 +21,7 @@ using testsupport::IsEmptyFolder;
 using testsupport::PulseServer;
 using testsupport::ProgramRun;
 using testsupport::WaitFor;
+using testsupport::WaitUntil;
 
 TEST(KuvProgramSoundServerTest, ASignalEndsTheProgramWhileTheSoundServerHoldsTheDevice)
 {
@@ -35,9 +35,7 @@ TEST(KuvProgramSoundServerTest, ASignalEndsTheProgramWhileTheSoundServerHoldsThe
     ASSERT_GT(run.pid, 0);
 
     // The title's music plays on the server.
-    const auto limit = Clock::now() + std::chrono::seconds(20);
-    while ((IsEmptyFolder(run.runtime) || server.SinkInputs() < 1) && Clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil(std::chrono::seconds(20), [&] { return !IsEmptyFolder(run.runtime) && server.SinkInputs() >= 1; });
     ASSERT_GE(server.SinkInputs(), 1) << "no music reached the sound server";
     ASSERT_EQ(WaitFor(run.pid, std::chrono::milliseconds(500)), -1) << "ended before the signal";
 
