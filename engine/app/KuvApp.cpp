@@ -269,6 +269,7 @@ int CKuvApp::ExitInstance()
     m_deferred.clear();
     m_pollObjects.clear();
     ReleaseMovies();
+    const auto moviesReleased = std::chrono::steady_clock::now();
     DestroyMainWindow();
     if (m_ownsInstance) {
         SaveConfig(m_config);
@@ -296,7 +297,7 @@ int CKuvApp::ExitInstance()
     m_ownsInstance = false;
     if (m_messageSink != nullptr && GetMessageSink() == m_messageSink.get()) SetMessageSink(m_replacedSink);
     m_messageSink.reset();
-    FinishMovieReleases();
+    FinishMovieReleases(moviesReleased);
     return 0;
 }
 

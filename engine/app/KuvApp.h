@@ -503,7 +503,6 @@ private:
     std::vector<IMovieCtrl*> m_movies;
     std::array<uint8_t, 4> m_menuBeforeMovie{};
     RECT m_movieArea{0, 0, 0, 0};
-    std::chrono::steady_clock::time_point m_moviesReleasedAt{};
     bool m_moviesStillReleasing = false;
     bool ChooseMovieFile(const char* name, std::string& path) const;
     // The movie flag and the greyed menus while movies play, and their end.
@@ -511,12 +510,12 @@ private:
     void EndMovieState();
     // Releases the players whose movie ended; the last one ends WAIT_MOVIE.
     void PollMovies();
-    // At exit: every player stopped and released, then the library.
+    // At exit: every player stopped and released.
     void ReleaseMovies();
     // At the end of the exit: gives the players' releases up to a second and a half from
-    // ReleaseMovies, then lets the library go; MoviesStillReleasing tells whether they were not
+    // `releasedAt`, then lets the library go; MoviesStillReleasing tells whether they were not
     // over.
-    void FinishMovieReleases();
+    void FinishMovieReleases(std::chrono::steady_clock::time_point releasedAt);
     // The movie's volume now: bgm_volume with the window's focus, else 0.
     int32_t FocusedMovieVolume() const;
     // Presents the dirty area around the movie, which shows its own picture there.

@@ -168,27 +168,25 @@ void CKuvApp::PollMovies()
 void CKuvApp::ReleaseMovies()
 {
     if (!m_movCtrl) return;
-    // The players' widgets live in the main window: they go first. The library stays while they
-    // are still being released (FinishMovieReleases).
+    // The players' widgets live in the main window: they go first. The library goes once their
+    // releases are over (FinishMovieReleases).
     for (IMovieCtrl* movie : m_movies) {
         if (movie == nullptr) continue;
         movie->Stop();
         m_movCtrl->Delete(movie);
     }
     m_movies.clear();
-    m_moviesReleasedAt = std::chrono::steady_clock::now();
     SetWait(WAIT_MOVIE, false);
-    m_movCtrl->Free();
 }
 
-void CKuvApp::FinishMovieReleases()
+void CKuvApp::FinishMovieReleases(std::chrono::steady_clock::time_point releasedAt)
 {
-    // Long enough for a release that is merely slow. The time since ReleaseMovies counts: the
+    // Long enough for a release that is merely slow. The time since the players went counts: the
     // exit's other waits on a sound server that stopped answering have run meanwhile.
     constexpr std::chrono::milliseconds kReleaseTime{1500};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        m_moviesReleasedAt + kReleaseTime - std::chrono::steady_clock::now());
-    const uint32_t waitMs = static_cast<uint32_t>(std::clamp<int64_t>(left.count(), 0, kReleaseTime.count()));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(releasedAt + kReleaseTime -
+                                                                            std::chrono::steady_clock::now());
+    const uint32_t waitMs = static_cast<uint32_t>(std::max<int64_t>(left.count(), 0));
     m_moviesStillReleasing = m_movCtrl && !m_movCtrl->WaitForReleases(waitMs);
     if (m_movCtrl && !m_moviesStillReleasing) m_movCtrl->Free();
 }

@@ -6,9 +6,9 @@ namespace kuv {
 
 CMovCtrl::~CMovCtrl()
 {
-    // Players still alive here were leaked by their owner, and released ones may still be letting
-    // go; unloading would pull their code away, so the library stays with them.
-    if (m_players == 0 && WaitForReleases(0)) Free();
+    // Players still alive here were leaked by their owner; Free also leaves the exports to releases
+    // still running. (The plug-in is linked never to unload, so their code stays either way.)
+    if (m_players == 0) Free();
 }
 
 bool CMovCtrl::Initialize(const char* path)

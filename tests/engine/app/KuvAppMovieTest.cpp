@@ -409,6 +409,7 @@ TEST_F(KuvAppMovieTest, AtExitAReleaseThatDoesNotEndIsToldAfterAShortWait)
     state->onRelease = nullptr;
     EXPECT_TRUE(app.MoviesStillReleasing());
     EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_LE(state->longestWaitMs, 1500u) << "the exit waits longer than a moment for the releases";
     ASSERT_NE(app.GetMovCtrl(), nullptr);
     EXPECT_TRUE(app.GetMovCtrl()->IsLoaded());
     state->releasesRunning = 0;
