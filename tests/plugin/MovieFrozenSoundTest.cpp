@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "tests/plugin/PluginTestSupport.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMovie.h"
 #include "tests/support/VirtualXServer.h"
 
 namespace plugintest {
@@ -18,25 +18,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Five seconds of a test picture with a sine tone.
-bool MakeMovieWithSound(const std::string& hostPath)
-{
-    const std::string ffmpeg = testsupport::FindOnPath("ffmpeg");
-    if (ffmpeg.empty()) return false;
-    const std::string command = "'" + ffmpeg +
-                                "' -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25 -f lavfi "
-                                "-i sine=frequency=1500:sample_rate=44100 -t 5 -c:v mpeg1video -b:v 300k -c:a mp2 "
-                                "-ac 2 -f mpeg '" + hostPath + "'";
-    return std::system(command.c_str()) == 0;
-}
-
 TEST(MovieFrozenSoundTest, CloseAndReleaseDoNotWaitForAFrozenSoundServer)
 {
     testsupport::PulseServer pulse;
     if (!pulse.Installed()) GTEST_SKIP() << "pulseaudio is not installed";
     ASSERT_TRUE(pulse.Running()) << "pulseaudio did not start";
     testsupport::TempDir dir;
-    ASSERT_TRUE(MakeMovieWithSound(dir.HostOf("mov.mpg")));
+    ASSERT_TRUE(testsupport::MakeTestMovie(dir.HostOf("mov.mpg"), "160x120", 5, true));
     const std::string file = dir.LogicalOf("mov.mpg");
     // The player's sound goes to the test's server (a dummy SDL driver would choose no sound).
     testsupport::ScopedEnv driver("SDL_AUDIODRIVER", nullptr);

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -22,6 +21,7 @@
 #include "engine/BuildSettings.h"
 #include "tests/engine/main/ProgramRun.h"
 #include "tests/support/PulseServer.h"
+#include "tests/support/TestMovie.h"
 #include "tests/support/VirtualXServer.h"
 #include "tests/support/XcbAtom.h"
 
@@ -119,19 +119,6 @@ private:
     xcb_connection_t* m_c;
 };
 
-// A ten-second movie drawn by ffmpeg; with a sound track of a sine tone when asked.
-bool MakeMovie(const fs::path& file, bool soundTrack)
-{
-    const std::string ffmpeg = testsupport::FindOnPath("ffmpeg");
-    if (ffmpeg.empty()) return false;
-    std::string command = "'" + ffmpeg + "' -nostdin -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25";
-    if (soundTrack) command += " -f lavfi -i sine=frequency=1500:sample_rate=44100";
-    command += " -t 10 -c:v mpeg1video -b:v 300k";
-    command += soundTrack ? " -c:a mp2 -ac 2" : " -an";
-    command += " -f mpeg '" + file.string() + "'";
-    return std::system(command.c_str()) == 0 && fs::exists(file);
-}
-
 class KuvProgramMovieSoundTest : public ::testing::TestWithParam<MovieCase> {};
 
 TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNextStep)
@@ -149,7 +136,7 @@ TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNext
     ProgramRun run;
     run.display = x.Display();
     run.soundServer = pulse.Address();
-    ASSERT_TRUE(MakeMovie(run.game / "MOV.mpg", c.soundTrack));
+    ASSERT_TRUE(testsupport::MakeTestMovie((run.game / "MOV.mpg").string(), "320x240", 10, c.soundTrack));
     // Music, then the movie; once it is over the script changes a global variable, which writes
     // the system save at once.
     std::ofstream(run.game / "SNR" / "start.txt", std::ios::binary | std::ios::trunc)
