@@ -72,8 +72,11 @@ QLabel* MakeLabel(int id, QWidget* parent)
 class CSlotButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
-    QSize sizeHint() const override { return layout()->totalSizeHint(); }
-    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
+    QSize sizeHint() const override { return layout() != nullptr ? layout()->totalSizeHint() : QPushButton::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return layout() != nullptr ? layout()->totalMinimumSize() : QPushButton::minimumSizeHint();
+    }
 };
 
 }  // namespace
