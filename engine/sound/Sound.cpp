@@ -440,11 +440,9 @@ void CSound::StreamThread()
         const int woken = plat::WaitForAny(events);
         if (m_stopThreads) break;
         if (woken < 0) continue;
-        bool handled = false;
         // A device faster than real time keeps quarters due without end: the lock is let go
-        // after every ring's worth, and the thread ends when asked even then.
-        while (!m_stopThreads && RefillDue()) handled = true;
-        if (handled) continue;
+        // after every ring's worth, and the loop's test ends the thread when asked even then.
+        if (RefillDue()) continue;
         // An event out of turn is left from before a restart.
         std::lock_guard<plat::CYieldingMutex> guard(m_streamLock);
         m_notify[woken].Reset();

@@ -27,9 +27,9 @@ using namespace std::chrono_literals;
 constexpr auto kBound = 2s;
 
 // An output whose device takes samples as fast as they come: its thread calls the mixer in a
-// tight loop, with no pacing, while the test lets it pull. Each pass takes half a ring, more
-// than a refill can decode in the time: the ring is always due for a refill, as it is when a
-// real decoder meets such a device.
+// tight loop, with no pacing, while the test lets it pull. Each pass takes a whole ring, so all
+// four quarters are due at once: the ring is always due for a refill, as it is when a real
+// decoder meets such a device.
 class CFlatOutOutput final : public plat::IAudioOutput {
 public:
     ~CFlatOutOutput() override { Stop(); }
