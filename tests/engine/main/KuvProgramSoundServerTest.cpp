@@ -26,7 +26,6 @@ using testsupport::WaitUntil;
 TEST(KuvProgramSoundServerTest, ASignalEndsTheProgramWhileTheSoundServerHoldsTheDevice)
 {
     ProgramRun run;
-    fs::create_directories(run.dir.HostPath() + "/sound");
     PulseServer server;
     if (!server.Installed()) GTEST_SKIP() << "pulseaudio is not installed";
     ASSERT_TRUE(server.Running()) << "the private sound server did not start";

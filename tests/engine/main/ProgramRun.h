@@ -14,23 +14,12 @@
 #include <unistd.h>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 namespace testsupport {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// Polls the condition every 20 ms for up to `limit`; whether it came true.
-template <typename Condition>
-bool WaitUntil(std::chrono::milliseconds limit, Condition condition)
-{
-    const auto until = Clock::now() + limit;
-    for (;;) {
-        if (condition()) return true;
-        if (Clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 // Waits up to `limit` for the child to end; its wait status, or -1 when it is still running.
 inline int WaitFor(pid_t pid, std::chrono::milliseconds limit)

@@ -20,6 +20,7 @@
 #include "platform/audio/NullAudioOutput.h"
 #include "tests/engine/sound/FakeSndDec.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 namespace soundtest {
 
@@ -44,12 +45,7 @@ protected:
 template <typename Done>
 bool WaitUntil(Done done)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testsupport::WaitUntil(std::chrono::seconds(2), done, std::chrono::milliseconds(1));
 }
 
 class SoundFixture : public ::testing::Test {
