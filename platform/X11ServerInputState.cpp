@@ -1,34 +1,36 @@
-#include <cstdlib>
 #include <memory>
 
 #include <xcb/xcb.h>
 
 #include "platform/ServerInputState.h"
+#include "platform/XcbConnection.h"
 
 namespace plat {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using xcb::Connection;
+using xcb::kNoWindow;
+using xcb::Reply;
 
 class X11ServerInputState : public IServerInputState {
 public:
-    X11ServerInputState(xcb_connection_t* connection, xcb_window_t root) : m_connection(connection), m_root(root) {}
-    ~X11ServerInputState() override { xcb_disconnect(m_connection); }
-    X11ServerInputState(const X11ServerInputState&) = delete;
-    X11ServerInputState& operator=(const X11ServerInputState&) = delete;
+    explicit X11ServerInputState(const char* display)
+        : m_connection(display), m_root(m_connection.IsOpen() ? m_connection.Root() : kNoWindow)
+    {
+    }
+
+    // False when the display could not be reached or has no such screen.
+    bool IsOpen() const { return m_root != kNoWindow; }
 
     bool Read(ServerInputState& state) override
     {
         // Both questions go out before either answer is awaited: one round trip per frame.
-        const xcb_query_keymap_cookie_t keymapCookie = xcb_query_keymap(m_connection);
-        const xcb_query_pointer_cookie_t pointerCookie = xcb_query_pointer(m_connection, m_root);
-        Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(m_connection, keymapCookie, nullptr));
-        Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(m_connection, pointerCookie, nullptr));
+        xcb_connection_t* c = m_connection.Get();
+        const xcb_query_keymap_cookie_t keymapCookie = xcb_query_keymap(c);
+        const xcb_query_pointer_cookie_t pointerCookie = xcb_query_pointer(c, m_root);
+        Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(c, keymapCookie, nullptr));
+        Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, pointerCookie, nullptr));
         if (!keymap || !pointer) return false;
         ServerInputState read;
         for (size_t code = 0; code < read.keycodes.size(); ++code)
@@ -40,7 +42,7 @@ public:
     }
 
 private:
-    xcb_connection_t* m_connection;
+    Connection m_connection;
     xcb_window_t m_root;
 };
 
@@ -48,19 +50,9 @@ private:
 
 std::unique_ptr<IServerInputState> CreateX11ServerInputState(const char* display)
 {
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(display, &screen);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screen && it.rem > 0; ++i) xcb_screen_next(&it);
-    if (it.rem <= 0) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    return std::make_unique<X11ServerInputState>(connection, it.data->root);
+    auto state = std::make_unique<X11ServerInputState>(display);
+    if (!state->IsOpen()) return nullptr;
+    return state;
 }
 
 }  // namespace plat

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -7,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/TopLevelWindows.h"
+#include "platform/XcbConnection.h"
 
 namespace plat {
 
@@ -16,34 +16,9 @@ namespace {
 // 64 Ki windows.
 constexpr uint32_t kPropertyUnits = 16 * 1024;
 constexpr xcb_atom_t kNoAtom = XCB_ATOM_NONE;
-constexpr xcb_window_t kNoWindow = XCB_WINDOW_NONE;
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-class Connection {
-public:
-    explicit Connection(const char* display) : m_connection(xcb_connect(display, &m_screen)) {}
-    ~Connection() { xcb_disconnect(m_connection); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    bool IsOpen() const { return xcb_connection_has_error(m_connection) == 0; }
-    xcb_connection_t* Get() const { return m_connection; }
-    xcb_window_t Root() const
-    {
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-        for (int i = 0; i < m_screen && it.rem > 0; ++i) xcb_screen_next(&it);
-        return it.rem > 0 ? it.data->root : kNoWindow;
-    }
-
-private:
-    int m_screen = 0;
-    xcb_connection_t* m_connection;
-};
+using xcb::Connection;
+using xcb::Reply;
 
 // The atoms of the names, XCB_ATOM_NONE for a name the server has never heard of (then no
 // window carries it).

@@ -12,11 +12,12 @@
 #include <cstdint>
 #include <vector>
 
-#include <QKeyEvent>
 #include <QObject>
 #include <QTimer>
 
 #include "platform/GameWindow.h"
+
+class QKeyEvent;
 
 namespace plat {
 
@@ -27,22 +28,19 @@ public:
 
     CGameKeyboard(std::vector<Accelerator> accelerators, IWindowEvents* events, QObject* parent = nullptr);
 
-    // A key press for the game window. An accelerator becomes OnCommand (its auto-repeats are
-    // swallowed, so holding Alt+Enter toggles once); other keys become OnKey. Returns true when
-    // the event was used; keys without a virtual-key code are not used.
-    bool KeyPress(const QKeyEvent& event) { return KeyPress(event, event.isAutoRepeat()); }
-    // The same, with the caller's judgement of whether the press is a repeat.
+    // A key press for the game window; `repeat` is the caller's judgement of whether the press
+    // repeats a held key. An accelerator becomes OnCommand (its repeats are swallowed, so holding
+    // Alt+Enter toggles once); other keys become OnKey. Returns true when the event was used;
+    // keys without a virtual-key code are not used.
     bool KeyPress(const QKeyEvent& event, bool repeat);
     // True when the key (pressed with its modifiers) is an accelerator; nothing is sent.
     bool IsAccelerator(const QKeyEvent& event) const;
     // Only the accelerator part of KeyPress: true when the press was an accelerator (consumed).
-    bool TryAccelerator(const QKeyEvent& event) { return TryAccelerator(event, event.isAutoRepeat()); }
     bool TryAccelerator(const QKeyEvent& event, bool repeat);
-    // A key release: OnKey(..., false, false). Swallowed are the window system's auto-repeat
-    // releases (X11 sends a release before every repeated press; a held key is still down) and
-    // the release of a key whose press was an accelerator (letting Return go after Alt+Enter
-    // must not reach the game as a Return release).
-    bool KeyRelease(const QKeyEvent& event) { return KeyRelease(event, event.isAutoRepeat()); }
+    // A key release: OnKey(..., false, false). Swallowed are releases the caller judges to be
+    // repeats (`repeat`; X11 sends a release before every repeated press while the key is still
+    // down) and the release of a key whose press was an accelerator (letting Return go after
+    // Alt+Enter must not reach the game as a Return release).
     bool KeyRelease(const QKeyEvent& event, bool repeat);
 
     // The window lost the keyboard: the Ctrl repeat stops.
