@@ -1,9 +1,9 @@
 // A movie whose sound plays to a sound server that stops answering holds nothing of the game:
 // on an X server and a PulseAudio server of the test's own, a movie with a sound track plays
 // after the music starts, the server is frozen three seconds into it, and then the program is
-// ended by SIGTERM or by closing its window (it ends within five seconds with its settings and
-// system save written), or the player clicks the movie away (the script goes on within a
-// second). A movie without a sound track goes the same way.
+// ended by SIGTERM or by closing its window (it ends within seconds with its settings and system
+// save written), or the player clicks the movie away (the script goes on at once). A movie
+// without a sound track goes the same way. The bounds leave room for a loaded machine.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -180,8 +180,11 @@ TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNext
         const auto clicked = Clock::now();
         ASSERT_TRUE(WaitUntil(std::chrono::seconds(5), [&] { return fs::exists(systemSave); }))
             << "the script did not go on after the click";
+        // A few hundred ms on an idle machine. A frozen server used to hold the frame loop for as
+        // long as it stayed frozen (here to the test's end): the bound leaves room for a loaded
+        // machine and still tells that apart.
         const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clicked);
-        EXPECT_LT(after.count(), 1000) << "the script went on " << after.count() << " ms after the click";
+        EXPECT_LT(after.count(), 3000) << "the script went on " << after.count() << " ms after the click";
         // Left in place (the program may still be looking at what it wrote); the exit writes it
         // again.
         savedBefore = fs::last_write_time(systemSave);
@@ -191,14 +194,16 @@ TEST_P(KuvProgramMovieSoundTest, AFrozenSoundServerHoldsNeitherTheQuitNorTheNext
     }
     }
 
+    // Two to three seconds on an idle machine (the waits for the held device and the movie's
+    // release); the old code stayed for as long as the server was frozen.
     const auto quit = Clock::now();
-    int status = testsupport::WaitFor(run.pid, std::chrono::seconds(5));
+    int status = testsupport::WaitFor(run.pid, std::chrono::seconds(8));
     if (status == -1) {
         // How long it is held, for the failure's message.
         status = testsupport::WaitFor(run.pid, std::chrono::seconds(10));
         if (status != -1) run.pid = -1;
         const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - quit);
-        FAIL() << "still running 5 s after the quit; " << (status == -1 ? "still running after " : "ended after ")
+        FAIL() << "still running 8 s after the quit; " << (status == -1 ? "still running after " : "ended after ")
                << held.count() << " ms";
     }
     run.pid = -1;
