@@ -153,10 +153,10 @@ StartResult CInstallerApp::Start(const std::vector<std::string>& arguments)
     if ((mode == StartMode::kMainMenu || mode == StartMode::kUninstall) && lockHeld) {
         SettleEarlierRunOfInstallation();
         RollBackUnfinishedInstallation();
+        // The private copies of runs that were killed stay in the temporary folder until a start
+        // takes them away; one whose program still runs (this one's own) stays.
+        CleanUpAbandonedTempCopies();
     }
-    // The private copies of runs that were killed stay in the temporary folder until a start
-    // takes them away; one whose program still runs stays.
-    if (lockHeld) CleanUpAbandonedTempCopies();
 
     switch (mode) {
     case StartMode::kRelaunchChecked:
