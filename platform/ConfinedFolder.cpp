@@ -15,6 +15,7 @@
 
 #include "platform/FolderMatch.h"
 #include "platform/HostPath.h"
+#include "platform/RegularFile.h"
 #include "platform/Sjis.h"
 #include "platform/TextCodec.h"
 
@@ -325,23 +326,7 @@ bool CConfinedFolder::ReadOwnFile(const char* relative, std::string& bytes, size
     FdGuard parent;
     std::string name;
     if (Reach(m_fd, relative, parent, name) != RemoveStatus::kRemoved) return false;
-    FdGuard file(openat(parent.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
-        static_cast<uint64_t>(st.st_size) > limit) {
-        return false;
-    }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(file.Get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (got == 0) return true;
-        bytes.append(buffer, static_cast<size_t>(got));
-        if (bytes.size() > limit) return false;
-    }
+    return ReadOwnFileAt(parent.Get(), name.c_str(), bytes, limit);
 }
 
 bool IsRootOrHomeFolder(const char* logical)

@@ -9,6 +9,8 @@ namespace plat {
 
 namespace {
 
+const char kHeader[] = "[Desktop Entry]\n";
+
 // Host form of a logical name: the existing entry it resolves to, else the name as text.
 bool ToHost(const std::string& logical, std::string& host)
 {
@@ -76,6 +78,14 @@ bool IsDocument(const std::string& host)
 
 }  // namespace
 
+bool IsDesktopEntryNamed(const std::string& bytes, const std::string& name)
+{
+    std::string utf8;
+    if (!Cp932ToUtf8(name, utf8)) return false;
+    return bytes.compare(0, sizeof kHeader - 1, kHeader) == 0 &&
+           bytes.find("\nName=" + EscapeValue(utf8) + "\n") != std::string::npos;
+}
+
 std::string QuoteExecArgument(const std::string& utf8)
 {
     std::string quoted = "\"";
@@ -95,7 +105,7 @@ bool WriteDesktopEntry(const char* logicalFile, const DesktopEntry& entry)
     if (logicalFile == nullptr || !Cp932ToUtf8(entry.name, name) || !ToHost(entry.target, target)) {
         return false;
     }
-    std::string text = "[Desktop Entry]\n";
+    std::string text = kHeader;
     if (IsDocument(target)) {
         text += "Type=Link\n";
         text += "Name=" + EscapeValue(name) + "\n";

@@ -22,6 +22,9 @@ struct DesktopEntry {
 // has no UTF-8 form or the file cannot be written.
 bool WriteDesktopEntry(const char* logicalFile, const DesktopEntry& entry);
 
+// True when bytes are a desktop entry as WriteDesktopEntry writes it, showing name (CP932).
+bool IsDesktopEntryNamed(const std::string& bytes, const std::string& name);
+
 // One argument of an Exec key as it stands in the file: in double quotes, with '"', '`', '$' and
 // '\' escaped for the command line and every '\' then doubled for the file's string syntax,
 // '%' written as "%%".

@@ -339,33 +339,6 @@ bool WriteFileAtomic(const char* logical, const void* data, size_t length)
     return true;
 }
 
-namespace {
-
-// A plain file of the current user (no link), small enough to read whole, whose contents isOwn
-// accepts.
-bool IsOwnContent(const std::string& path, const std::function<bool(const std::string&)>& isOwn)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    std::string bytes;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size <= 64 * 1024;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (ok && got < bytes.size()) {
-            const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) got += static_cast<size_t>(n);
-        }
-    }
-    close(fd);
-    return ok && isOwn(bytes);
-}
-
-}  // namespace
-
 int RemoveStaleAtomicTemps(const char* logicalFolder)
 {
     return RemoveStaleAtomicTemps(logicalFolder, nullptr);
@@ -390,7 +363,10 @@ int RemoveStaleAtomicTemps(const char* logicalFolder, const std::function<bool(c
         struct stat st;
         // A folder of that name is nothing a write left.
         if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-        if (isOwn && !IsOwnContent(path, isOwn)) continue;
+        if (isOwn) {
+            std::string bytes;
+            if (!ReadOwnFileAt(AT_FDCWD, path.c_str(), bytes, 64 * 1024) || !isOwn(bytes)) continue;
+        }
         if (unlink(path.c_str()) == 0) ++removed;
     }
     return removed;

@@ -1,6 +1,7 @@
 #include "platform/RegularFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,6 +27,31 @@ int OpenRegularFile(const char* host, int flags, struct stat& st)
         return -1;
     }
     return fd;
+}
+
+bool ReadOwnFileAt(int folderFd, const char* name, std::string& bytes, size_t limit)
+{
+    bytes.clear();
+    const int fd = openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+              static_cast<uint64_t>(st.st_size) <= limit;
+    char buffer[4096];
+    while (ok) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else {
+            bytes.append(buffer, static_cast<size_t>(got));
+            ok = bytes.size() <= limit;
+        }
+    }
+    close(fd);
+    return ok;
 }
 
 }  // namespace plat

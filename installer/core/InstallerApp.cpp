@@ -18,6 +18,7 @@
 #include "installer/core/UnfinishedInstall.h"
 #include "installer/core/UninstallSteps.h"
 #include "platform/ConfinedFolder.h"
+#include "platform/DesktopEntry.h"
 #include "platform/FileCopy.h"
 #include "platform/HostPath.h"
 #include "platform/Process.h"
@@ -152,10 +153,10 @@ StartResult CInstallerApp::Start(const std::vector<std::string>& arguments)
     if ((mode == StartMode::kMainMenu || mode == StartMode::kUninstall) && lockHeld) {
         SettleEarlierRunOfInstallation();
         RollBackUnfinishedInstallation();
+        // The private copies of runs that were killed stay in the temporary folder until a start
+        // takes them away; one whose program still runs (this one's own) stays.
+        CleanUpAbandonedTempCopies();
     }
-    // The private copies of runs that were killed stay in the temporary folder until a start
-    // takes them away; one whose program still runs stays.
-    if (lockHeld) CleanUpAbandonedTempCopies();
 
     switch (mode) {
     case StartMode::kRelaunchChecked:
@@ -344,22 +345,19 @@ void CInstallerApp::DeleteShortcuts(const char* folder) const
     const std::string title = org::ToStdString(m_settings[SET_TITLE]);
     const std::string labels[] = {org::ToStdString(m_settings[SET_LINK_EXE_TITLE]),
                                   org::ToStdString(m_settings[SET_LINK_HELP_TITLE]), kUninstallShortcutLabel};
-    std::vector<std::string> nameLines;
+    std::vector<std::string> shownNames;
     for (const std::string& label : labels) {
         const std::string name = org::ToStdString(ShortcutFileName(title.c_str(), label.c_str()));
         plat::RemoveFile(JoinPath(folder, name).c_str());
-        std::string shown;
-        if (plat::Cp932ToUtf8(org::SplitPath(name.c_str()).fname, shown)) nameLines.push_back("\nName=" + shown + "\n");
+        shownNames.push_back(org::SplitPath(name.c_str()).fname);
     }
     // A shortcut whose write a kill cut short waits under a temporary name: one of this game's
     // goes too, while those of other programs writing there stay.
-    const std::string header = "[Desktop Entry]\n";
     std::string logicalFolder = folder;
     org::RemoveTrailingBackslash(logicalFolder);
     plat::RemoveStaleAtomicTemps(logicalFolder.c_str(), [&](const std::string& bytes) {
-        if (bytes.compare(0, header.size(), header) != 0) return false;
-        for (const std::string& line : nameLines) {
-            if (bytes.find(line) != std::string::npos) return true;
+        for (const std::string& shown : shownNames) {
+            if (plat::IsDesktopEntryNamed(bytes, shown)) return true;
         }
         return false;
     });

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <vector>
 
 #include "foundation/Registry.h"
 #include "installer/core/UnfinishedInstall.h"
@@ -43,16 +44,22 @@ void RollBackInstall(const CreatedByRun& created, const UninstallTarget& target,
 
     plat::CConfinedFolder folder;
     const std::string installFolder = WithoutTrailingSeparator(created.installFolder);
+    bool filesGone = true;
     if (OpenInstallFolder(created.installFolder, folder)) {
         for (const std::string& file : created.files) {
             std::string relative;
-            if (Locate(file, installFolder, relative) == Place::kInside) {
-                RemoveFileWhileBusy(folder, relative, WithoutTrailingSeparator(file), progress, options.sleep);
+            if (Locate(file, installFolder, relative) == Place::kInside &&
+                !RemoveFileWhileBusy(folder, relative, WithoutTrailingSeparator(file), progress, options.sleep)) {
+                // A name with "." or ".." parts is refused unresolved: it names nothing of the run's.
+                std::vector<std::string> parts;
+                if (plat::SplitRelativeName(relative.c_str(), parts)) filesGone = false;
             }
             progress.SetPos(++position);
         }
         // The run's mark goes once its files have: a start after a kill here finishes the rollback.
-        RemoveUnfinishedMark(folder);
+        // While a file of the run stays, so do the mark and the key, which still says the run is
+        // unfinished: the next start removes what is left through them.
+        if (filesGone) RemoveUnfinishedMark(folder);
         // Last made first, so a folder is empty of the folders made inside it when its turn comes.
         for (auto it = created.folders.rbegin(); it != created.folders.rend(); ++it) {
             std::string relative;
@@ -73,7 +80,7 @@ void RollBackInstall(const CreatedByRun& created, const UninstallTarget& target,
         }
     }
 
-    if (IsUsableTarget(target)) RemoveGameKey(host.GetRegistry(), target);
+    if (filesGone && IsUsableTarget(target)) RemoveGameKey(host.GetRegistry(), target);
     progress.SetRange(100);
     progress.SetPos(100);
 }

@@ -1,7 +1,5 @@
 #include "installer/core/TempCopy.h"
 
-#include <cstring>
-
 #include "installer/core/MarkerFile.h"
 #include "installer/core/UninstallSteps.h"
 #include "platform/ConfinedFolder.h"
@@ -64,12 +62,13 @@ int CleanUpAbandonedTempCopies()
 {
     std::string temp;
     std::vector<plat::FolderEntry> entries;
-    if (!plat::GetTempFolder(temp) || !plat::ListFolder(temp.c_str(), entries)) return 0;
+    // The prefix matches ignoring case; the marker still has to prove each folder the relaunch's.
+    if (!plat::GetTempFolder(temp) || !plat::ListFolderByPrefix(temp.c_str(), kTempCopyFolderPrefix, entries)) {
+        return 0;
+    }
     int cleaned = 0;
     for (const plat::FolderEntry& entry : entries) {
-        if (!entry.isFolder || entry.isLink || entry.name.compare(0, std::strlen(kTempCopyFolderPrefix), kTempCopyFolderPrefix) != 0) {
-            continue;
-        }
+        if (!entry.isFolder || entry.isLink) continue;
         const std::string folder = WithoutTrailingSeparator(temp) + "\\" + entry.name;
         if (!plat::IsProgramRunningFrom(folder.c_str()) && CleanUpTempCopy(folder.c_str())) ++cleaned;
     }

@@ -86,9 +86,10 @@ struct CreatedByRun {
 };
 
 // Undoes an unfinished installation: removes the files the run wrote (only below its install
-// folder), then the folders it made when they are empty (last made first), and the registry key
-// of the game (the brand key too when nothing else is left in it). Shortcuts and the uninstall
-// entry are not made before the copy has finished, so they are left alone. No final message.
+// folder), then the folders it made when they are empty (last made first), and, once every such
+// file has gone, the folder's mark of the unfinished run and the registry key of the game (the
+// brand key too when nothing else is left in it). Shortcuts and the uninstall entry are not made
+// before the copy has finished, so they are left alone. No final message.
 void RollBackInstall(const CreatedByRun& created, const UninstallTarget& target,
                      IUninstallHost& host, IUninstallProgress& progress,
                      const UninstallOptions& options);

@@ -1,9 +1,13 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "installer/core/UnfinishedInstall.h"
 #include "installer/core/Uninstall.h"
 #include "tests/installer/UninstallFixture.h"
+#include "tests/support/FileFaults.h"
 
 namespace {
 
@@ -11,11 +15,15 @@ namespace fs = std::filesystem;
 using insttest::Snapshot;
 using org::RegHive;
 
+// data\a.dat cannot be removed, as without the permission to.
+int FailADatRemoval(const char* name) { return name != nullptr && std::strcmp(name, "a.dat") == 0 ? EACCES : 0; }
+
 class RollBackTest : public insttest::UninstallFixture {
 protected:
     // The registry values the install flow writes before it copies.
     void WriteInstallValues()
     {
+        SetValue(target, inst::kValueUnfinished, "1");
         SetValue(target, "INST_DIR", home.LogicalOf("Games\\Title\\"));
         SetValue(target, "MAKE_DIR", home.LogicalOf("Games"));
     }
@@ -70,6 +78,40 @@ TEST_F(RollBackTest, WhatTheRunDidNotMakeStays)
 
     EXPECT_EQ(Snapshot(home.HostPath()), beforeRun);
     EXPECT_FALSE(HasKey(RegHive::kCurrentUser, GameKey(target)));
+}
+
+// A file of the run that cannot go keeps the folder's mark and the key that says the run is
+// unfinished: the next start removes what is left through them.
+TEST_F(RollBackTest, AFileThatCannotGoKeepsTheRecordForTheNextStart)
+{
+    WriteInstallValues();
+    const std::string installFolder = home.LogicalOf("Games\\Title\\");
+    fs::create_directories(home.HostOf("Games/Title"));
+    ASSERT_TRUE(inst::WriteUnfinishedMark(installFolder, list));
+    home.WriteHostFile("Games/Title/Installer.ini", "ini");
+    home.WriteHostFile("Games/Title/data/a.dat", "part");
+    inst::CreatedByRun created;
+    created.installFolder = installFolder;
+    created.folders = {home.LogicalOf("Games"), home.LogicalOf("Games\\Title"), home.LogicalOf("Games\\Title\\data")};
+    created.files = {home.LogicalOf("Games\\Title\\Installer.ini"), home.LogicalOf("Games\\Title\\data\\a.dat")};
+    {
+        testsupport::ScopedFileFaults faults;
+        faults.SetHook(FailADatRemoval);
+        RollBack(created);
+    }
+
+    EXPECT_TRUE(fs::exists(home.HostOf("Games/Title/data/a.dat")));
+    EXPECT_FALSE(fs::exists(home.HostOf("Games/Title/Installer.ini")));
+    EXPECT_TRUE(fs::exists(home.HostOf(std::string("Games/Title/") + inst::kUnfinishedMarkName)));
+    EXPECT_TRUE(inst::IsMarkedUnfinished(registry, GameKey(target)));
+    EXPECT_EQ(progress.messages.size(), 1u);
+    EXPECT_TRUE(progress.stayedInRange);
+    EXPECT_EQ(progress.position, 100);
+
+    // The next start, when the file can go.
+    Uninstall(target, true);
+    EXPECT_EQ(Snapshot(home.HostPath()), beforeInstall);
+    EXPECT_FALSE(HasKey(RegHive::kCurrentUser, "Software\\Brand"));
 }
 
 TEST_F(RollBackTest, AnotherGameOfTheBrandKeepsTheBrandKey)
